@@ -1,0 +1,26 @@
+#include "platform/uRuntime.h"
+
+#include <chrono>
+#include <random>
+#include <thread>
+
+namespace {
+
+std::mt19937& Generator() {
+    static std::mt19937 generator;
+    return generator;
+}
+
+} // namespace
+
+void Randomize() { Generator().seed(std::random_device{}()); }
+
+int Random(int ARange) {
+    if (ARange <= 0)
+        return 0;
+    return std::uniform_int_distribution<int>(0, ARange - 1)(Generator());
+}
+
+void Sleep(int AMilliseconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(AMilliseconds));
+}

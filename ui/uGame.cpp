@@ -1,0 +1,351 @@
+#include "ui/uGame.h"
+
+#include "platform/uForms.h"
+#include "platform/uRuntime.h"
+#include "ui_uGame.h"
+
+#include <QKeyEvent>
+#include <QLayout>
+#include <QTimer>
+
+#include <algorithm>
+#include <array>
+#include <limits>
+
+namespace {
+
+constexpr std::int32_t SpawnColumn = 5;
+constexpr std::int32_t SpawnRow = 0;
+constexpr std::int32_t PreviewColumn = 2;
+constexpr std::int32_t PreviewRow = 2;
+constexpr int HardDropRowPause = 50;
+constexpr std::int32_t LinesPerLevel = 100;
+constexpr int LastLevelIndex = 9;
+constexpr std::array<int, LastLevelIndex + 1> DropIntervals{750, 500, 450, 400, 350,
+                                                            300, 250, 225, 200, 185};
+constexpr int FastestDropInterval = 175;
+constexpr TColor PreviewBackground = 0xF3E0C7;
+
+// The score and the level are 32-bit; far past any real game they stop at the largest value.
+std::int32_t SaturatedAdd(std::int32_t AValue, std::int64_t AIncrement) {
+    return static_cast<std::int32_t>(
+        std::min<std::int64_t>(AValue + AIncrement, std::numeric_limits<std::int32_t>::max()));
+}
+
+void SetCaption(QLabel* ALabel, const QString& ACaption) {
+    ALabel->setText(ACaption);
+    ALabel->adjustSize();
+}
+
+} // namespace
+
+TfrmStakor::TfrmStakor(QWidget* AOwner)
+    : QMainWindow(AOwner)
+    , ui(std::make_unique<Ui::TfrmStakor>())
+    , FRandom(Random)
+    , FSleep(Sleep) {
+    ui->setupUi(this);
+    setAttribute(Qt::WA_QuitOnClose);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    for (QLabel* label : findChildren<QLabel*>())
+        label->adjustSize();
+    // Actions in no menu still need a widget for their shortcuts to be live.
+    addActions(ui->ActionList1->actions());
+
+    dropPieceTimer = new QTimer(this);
+    dropPieceTimer->setObjectName(QStringLiteral("dropPieceTimer"));
+    dropPieceTimer->setTimerType(Qt::PreciseTimer);
+    dropPieceTimer->setInterval(DropIntervals[0]);
+    BindHandlers();
+    qApp->installEventFilter(this);
+
+    FBoard = std::make_unique<TBoard>();
+    FBoard->SetSize(ui->Image1->width(), ui->Image1->height());
+    FNextToken = std::make_unique<TToken>();
+    SpawnPiece();
+    LogPieceCells();
+    AfterConstruction();
+}
+
+TfrmStakor::~TfrmStakor() = default;
+
+void TfrmStakor::BindHandlers() {
+    connect(dropPieceTimer, &QTimer::timeout, this, &TfrmStakor::dropPieceTimerTimer);
+    connect(ui->acClockWise, &QAction::triggered, this, &TfrmStakor::acClockWiseExecute);
+    connect(ui->acCounterClock, &QAction::triggered, this, &TfrmStakor::acCounterClockExecute);
+    connect(ui->acRigth, &QAction::triggered, this, &TfrmStakor::acRigthExecute);
+    connect(ui->acLeft, &QAction::triggered, this, &TfrmStakor::acLeftExecute);
+    connect(ui->acStartStop, &QAction::triggered, this, &TfrmStakor::acStartStopExecute);
+    connect(ui->acDown, &QAction::triggered, this, &TfrmStakor::acDownExecute);
+    connect(ui->acQuit, &QAction::triggered, this, &TfrmStakor::acQuitExecute);
+    connect(ui->acBeginGame, &QAction::triggered, this, &TfrmStakor::acBeginGameExecute);
+    connect(ui->acDebugPrint, &QAction::triggered, this, &TfrmStakor::acDebugPrintExecute);
+    connect(ui->acDrawNextPiece, &QAction::triggered, this, &TfrmStakor::acDrawNextPieceExecute);
+
+    connect(ui->Button1, &QPushButton::clicked, this, &TfrmStakor::Button1Click);
+    connect(ui->btnStart, &QPushButton::clicked, this, &TfrmStakor::btnStartClick);
+    connect(ui->btnStop, &QPushButton::clicked, this, &TfrmStakor::btnStopClick);
+    connect(ui->cbRandom, &QCheckBox::toggled, this, &TfrmStakor::cbRandomClick);
+    connect(ui->cmbLevel, &QComboBox::activated, this, &TfrmStakor::cmbLevelChange);
+    BindButton(ui->Button3, ui->acLeft);
+    BindButton(ui->Button4, ui->acRigth);
+    BindButton(ui->Button5, ui->acDown);
+    BindButton(ui->Button6, ui->acBeginGame);
+    BindButton(ui->Button2, ui->acDebugPrint);
+
+    BindMenuItem(ui->Begingame1, ui->acBeginGame);
+    BindMenuItem(ui->Pause1, ui->acStartStop);
+    BindMenuItem(ui->Quit1, ui->acQuit);
+    connect(ui->About2, &QAction::triggered, this, &TfrmStakor::About2Click);
+
+    // Only the checked radio button is a tab stop.
+    connect(ui->rbClockWise, &QRadioButton::toggled, this, [this](bool AChecked) {
+        ui->rbClockWise->setFocusPolicy(AChecked ? Qt::StrongFocus : Qt::ClickFocus);
+        ui->rbCounter->setFocusPolicy(AChecked ? Qt::ClickFocus : Qt::StrongFocus);
+    });
+}
+
+void TfrmStakor::BindButton(QPushButton* AButton, QAction* AAction) {
+    if (AButton->text().isEmpty())
+        AButton->setText(AAction->text());
+    connect(AButton, &QPushButton::clicked, AAction, &QAction::trigger);
+}
+
+// A menu item shows its action's caption, with its first letter as accelerator, and the
+// action's shortcut; the shortcut itself stays with the action.
+void TfrmStakor::BindMenuItem(QAction* AItem, QAction* AAction) {
+    QString caption = QLatin1Char('&') + AAction->text();
+    if (!AAction->shortcut().isEmpty())
+        caption += QLatin1Char('\t') + AAction->shortcut().toString(QKeySequence::NativeText);
+    AItem->setText(caption);
+    connect(AItem, &QAction::triggered, AAction, &QAction::trigger);
+}
+
+void TfrmStakor::AfterConstruction() {
+    FBoard->Draw(ui->Image1->Canvas());
+    const TToken& piece = FBoard->Token();
+    FNextToken->SetCellSize(piece.CellWidth(), piece.CellHeight());
+    TCanvas& preview = ui->Image2->Canvas();
+    preview.Brush.Color = PreviewBackground;
+    preview.Rectangle(0, 0, ui->Image2->width(), ui->Image2->height());
+}
+
+void TfrmStakor::showEvent(QShowEvent* AEvent) {
+    if (!FShown) {
+        FShown = true;
+        CenterOnScreen(*this);
+    }
+    QMainWindow::showEvent(AEvent);
+}
+
+// A text field claims printable keys before shortcuts see them; the game's keys win.
+bool TfrmStakor::eventFilter(QObject* AWatched, QEvent* AEvent) {
+    if (AEvent->type() == QEvent::ShortcutOverride &&
+        IsOwnShortcut(*static_cast<QKeyEvent*>(AEvent))) {
+        AEvent->ignore();
+        return true;
+    }
+    return QMainWindow::eventFilter(AWatched, AEvent);
+}
+
+bool TfrmStakor::IsOwnShortcut(const QKeyEvent& AKey) const {
+    const QKeySequence pressed(AKey.keyCombination());
+    const QList<QAction*> actions = ui->ActionList1->actions();
+    return std::any_of(actions.begin(), actions.end(),
+                       [&pressed](const QAction* AAction) { return AAction->shortcut() == pressed; });
+}
+
+void TfrmStakor::acBeginGameExecute() {
+    FLevel = 1;
+    FScore = 0;
+    ui->cmbLevel->setCurrentIndex(0);
+    SetLevel(0);
+    FBoard->Reset();
+    ShowLines();
+    ui->Panel1->setEnabled(true);
+    ui->Panel2->setVisible(false);
+    SpawnPiece();
+    RedrawBoard();
+    if (!dropPieceTimer->isActive())
+        ui->acStartStop->trigger();
+}
+
+void TfrmStakor::dropPieceTimerTimer() {
+    if (!FBoard)
+        return;
+    if (!FBoard->Token().MoveDown())
+        PieceLanded();
+    RedrawBoard();
+}
+
+void TfrmStakor::acDownExecute() {
+    SetTimerEnabled(false);
+    while (FBoard->Token().MoveDown()) {
+        RedrawBoard();
+        FSleep(HardDropRowPause);
+    }
+    PieceLanded();
+    if (FBoard->State() != bsGameOver)
+        SetTimerEnabled(true);
+}
+
+void TfrmStakor::acLeftExecute() {
+    FBoard->Token().MoveLeft();
+    RedrawBoard();
+}
+
+void TfrmStakor::acRigthExecute() {
+    FBoard->Token().MoveRight();
+    RedrawBoard();
+}
+
+void TfrmStakor::acClockWiseExecute() { Turn(rtClockWise); }
+
+void TfrmStakor::acCounterClockExecute() { Turn(rtCounterClock); }
+
+void TfrmStakor::Button1Click() {
+    Turn(ui->rbClockWise->isChecked() ? rtClockWise : rtCounterClock);
+}
+
+// A turn paints without forcing the repaint that a move does.
+void TfrmStakor::Turn(TRotation ARotation) {
+    FBoard->Token().Rotate(ARotation);
+    FBoard->Draw(ui->Image1->Canvas());
+    LogPieceCells();
+}
+
+void TfrmStakor::acStartStopExecute() {
+    SetTimerEnabled(!dropPieceTimer->isActive());
+    ui->btnStart->setEnabled(!dropPieceTimer->isActive());
+    ui->btnStop->setEnabled(dropPieceTimer->isActive());
+}
+
+void TfrmStakor::btnStartClick() {
+    SetTimerEnabled(true);
+    ui->btnStart->setEnabled(false);
+    ui->btnStop->setEnabled(true);
+}
+
+void TfrmStakor::btnStopClick() {
+    SetTimerEnabled(false);
+    ui->btnStart->setEnabled(true);
+    ui->btnStop->setEnabled(false);
+}
+
+void TfrmStakor::cbRandomClick() { ui->cmbPieces->setEnabled(!ui->cbRandom->isChecked()); }
+
+void TfrmStakor::cmbLevelChange() { SetLevel(ui->cmbLevel->currentIndex()); }
+
+void TfrmStakor::acDrawNextPieceExecute() {
+    const int shape = ui->cmbPieces->currentIndex();
+    if (shape >= 0)
+        FNextToken->Place(static_cast<TTokenShape>(shape), PreviewColumn, PreviewRow);
+    TCanvas& preview = ui->Image2->Canvas();
+    preview.Brush.Color = PreviewBackground;
+    preview.Rectangle(0, 0, ui->Image2->width(), ui->Image2->height());
+    FNextToken->Draw(preview);
+}
+
+void TfrmStakor::acDebugPrintExecute() {
+    ui->Memo1->clear();
+    for (int row = 0; row < TBoard::RowCount; ++row) {
+        QString line;
+        for (int column = 0; column < TBoard::ColumnCount; ++column)
+            line += QString::number(FBoard->Grid(row, column));
+        ui->Memo1->appendPlainText(line);
+    }
+}
+
+void TfrmStakor::acQuitExecute() { close(); }
+
+void TfrmStakor::About2Click() {
+    if (!FAboutForm)
+        return;
+    FAboutForm->show();
+    FAboutForm->raise();
+    FAboutForm->activateWindow();
+}
+
+void TfrmStakor::SpawnPiece() {
+    const int shape = ui->cmbPieces->currentIndex();
+    if (shape >= 0)
+        FBoard->Token().Place(static_cast<TTokenShape>(shape), SpawnColumn, SpawnRow);
+    RedrawBoard();
+}
+
+void TfrmStakor::ChooseNextPiece() {
+    if (ui->cbRandom->isChecked()) {
+        const int shape = FRandom(TokenShapeCount);
+        if (shape >= 0 && shape < ui->cmbPieces->count())
+            ui->cmbPieces->setCurrentIndex(shape);
+    }
+    ui->acDrawNextPiece->trigger();
+}
+
+void TfrmStakor::RedrawBoard() {
+    FBoard->Draw(ui->Image1->Canvas());
+    ui->Image1->Refresh();
+}
+
+void TfrmStakor::PieceLanded() {
+    FBoard->Land();
+    const std::int64_t lines = FBoard->LastLines();
+    FScore = SaturatedAdd(FScore, lines * FLevel * (lines + 9));
+    SetCaption(ui->lblTotalPoints, QString::asprintf("%.6d", FScore));
+    ShowLines();
+    if (FBoard->CheckGameOver()) {
+        ShowGameOver();
+        return;
+    }
+    const int levelIndex = ui->cmbLevel->currentIndex();
+    if (FBoard->Lines() >= (levelIndex + 1) * LinesPerLevel) {
+        if (levelIndex < LastLevelIndex)
+            ui->cmbLevel->setCurrentIndex(levelIndex + 1);
+        FScore = SaturatedAdd(FScore, std::int64_t{FLevel} * LinesPerLevel);
+        FLevel = SaturatedAdd(FLevel, 1);
+        SetLevel(FLevel);
+    }
+    SpawnPiece();
+    ChooseNextPiece();
+}
+
+void TfrmStakor::ShowGameOver() {
+    ui->Panel1->setEnabled(false);
+    ui->Panel2->setVisible(true);
+    SetTimerEnabled(false);
+    FBoard->GameOver();
+}
+
+void TfrmStakor::SetLevel(std::int32_t ALevel) {
+    const bool listed = ALevel >= 0 && ALevel <= LastLevelIndex;
+    dropPieceTimer->setInterval(listed ? DropIntervals[static_cast<std::size_t>(ALevel)]
+                                       : FastestDropInterval);
+    SetCaption(ui->lblLevel, QStringLiteral("Level %1").arg(ui->cmbLevel->currentIndex() + 1));
+}
+
+void TfrmStakor::ShowLines() {
+    const std::int32_t lines = FBoard->Lines();
+    const std::int32_t threshold = (ui->cmbLevel->currentIndex() + 1) * LinesPerLevel;
+    SetCaption(ui->lblLines, QStringLiteral("Lines %1").arg(lines));
+    SetCaption(ui->lblRemain, QStringLiteral("Remain %1").arg(std::max(0, threshold - lines)));
+}
+
+// Enabling a running timer leaves its countdown alone; only a stopped one starts afresh.
+void TfrmStakor::SetTimerEnabled(bool AEnabled) {
+    if (AEnabled == dropPieceTimer->isActive())
+        return;
+    if (AEnabled)
+        dropPieceTimer->start();
+    else
+        dropPieceTimer->stop();
+}
+
+void TfrmStakor::LogPieceCells() {
+    if (!ui->cbDebugMode->isChecked())
+        return;
+    const TToken::TCells& cells = FBoard->Token().Cells();
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        ui->Memo1->appendPlainText(
+            QStringLiteral("p%1 (%2, %3)").arg(i).arg(cells[i].X).arg(cells[i].Y));
+    ui->Memo1->appendPlainText(QString());
+}
