@@ -39,6 +39,11 @@ void SetCaption(QLabel* ALabel, const QString& ACaption) {
 
 } // namespace
 
+int DropInterval(std::int32_t ALevel) {
+    const bool listed = ALevel >= 0 && ALevel <= LastLevelIndex;
+    return listed ? DropIntervals[static_cast<std::size_t>(ALevel)] : FastestDropInterval;
+}
+
 TfrmStakor::TfrmStakor(QWidget* AOwner)
     : QMainWindow(AOwner)
     , ui(std::make_unique<Ui::TfrmStakor>())
@@ -55,7 +60,7 @@ TfrmStakor::TfrmStakor(QWidget* AOwner)
     dropPieceTimer = new QTimer(this);
     dropPieceTimer->setObjectName(QStringLiteral("dropPieceTimer"));
     dropPieceTimer->setTimerType(Qt::PreciseTimer);
-    dropPieceTimer->setInterval(DropIntervals[0]);
+    dropPieceTimer->setInterval(DropInterval(0));
     BindHandlers();
     qApp->installEventFilter(this);
 
@@ -317,9 +322,7 @@ void TfrmStakor::ShowGameOver() {
 }
 
 void TfrmStakor::SetLevel(std::int32_t ALevel) {
-    const bool listed = ALevel >= 0 && ALevel <= LastLevelIndex;
-    dropPieceTimer->setInterval(listed ? DropIntervals[static_cast<std::size_t>(ALevel)]
-                                       : FastestDropInterval);
+    dropPieceTimer->setInterval(DropInterval(ALevel));
     SetCaption(ui->lblLevel, QStringLiteral("Level %1").arg(ui->cmbLevel->currentIndex() + 1));
 }
 

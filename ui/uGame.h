@@ -16,6 +16,10 @@ class QLabel;
 class QPushButton;
 class QTimer;
 
+// The drop timer's interval in milliseconds for a level: 750 at 0 down to 185 at 9, and 175 for
+// every other value.
+int DropInterval(std::int32_t ALevel);
+
 namespace Ui {
 class TfrmStakor;
 }
