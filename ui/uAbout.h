@@ -18,6 +18,12 @@ public:
 
     void Button1Click();
 
+protected:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+    void keyPressEvent(QKeyEvent* AEvent) override;
+    void showEvent(QShowEvent* AEvent) override;
+
 private:
     std::unique_ptr<Ui::TfrmAbout> ui;
+    bool FShown = false;
 };
