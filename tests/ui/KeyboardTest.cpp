@@ -1,0 +1,220 @@
+#include "GameFixture.h"
+
+#include "ui/uAbout.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+TToken::TCells Placed(TTokenShape AShape, int AColumn, int ARow) {
+    TToken token;
+    token.Place(AShape, AColumn, ARow);
+    return token.Cells();
+}
+
+TToken::TCells Turned(TToken::TCells ACells, TRotation ARotation) {
+    const int sign = ARotation == rtClockWise ? 1 : -1;
+    const TBoardPoint pivot = ACells[0];
+    for (std::size_t i = 1; i < ACells.size(); ++i) {
+        const TBoardPoint cell = ACells[i];
+        ACells[i] = {pivot.X + sign * (cell.Y - pivot.Y), pivot.Y - sign * (cell.X - pivot.X)};
+    }
+    return ACells;
+}
+
+} // namespace
+
+// The window shown and active, as a player has it.
+class KeyboardTest : public GameFixture {
+protected:
+    void SetUp() override {
+        Form.show();
+        Form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Form));
+    }
+
+    QWidget* Focused() { return QApplication::focusWidget(); }
+    void Press(Qt::Key AKey, Qt::KeyboardModifiers AModifiers = Qt::NoModifier) {
+        QTest::keyClick(Focused(), AKey, AModifiers);
+    }
+};
+
+struct CommandKey {
+    Qt::Key Key;
+    const char* Command;
+};
+
+const CommandKey PieceKeys[] = {
+    {Qt::Key_Z, "turn clockwise"}, {Qt::Key_X, "turn counter-clockwise"},
+    {Qt::Key_H, "move right"},     {Qt::Key_F, "move left"},
+    {Qt::Key_G, "drop"},
+};
+
+TEST_F(KeyboardTest, FocusStartsOnTheRotateButtonWhichSpaceAndEnterPress) {
+    EXPECT_EQ(Focused(), Button("Button1"));
+    BeginGame(tsLong);
+    ASSERT_EQ(Focused(), Button("Button1")) << "beginning a game leaves the focus alone";
+    const TToken::TCells start = Piece();
+    Press(Qt::Key_Space);
+    EXPECT_EQ(Piece(), Turned(start, rtClockWise));
+    Press(Qt::Key_Return);
+    EXPECT_EQ(Piece(), Turned(Turned(start, rtClockWise), rtClockWise));
+}
+
+TEST_F(KeyboardTest, TabWalksTheCoveredControlsThenTheVisibleOnes) {
+    const char* const order[] = {"rbClockWise", "Button3", "Button4", "Button5",
+                                 "cbDebugMode", "btnStart", "btnStop", "Button2",
+                                 "cmbLevel",    "cbRandom", "Button6", "Memo1",
+                                 "Memo2",       "Button1"};
+    for (const char* name : order) {
+        Press(Qt::Key_Tab);
+        EXPECT_EQ(Focused(), Find<QWidget>(name)) << name;
+    }
+}
+
+TEST_F(KeyboardTest, CommandKeysActWhereverTheFocusIs) {
+    BeginGame(tsLong);
+    Fallback = tsLong;
+    const char* const holders[] = {"Button1", "Memo1", "Memo2", "cmbLevel", "cbDebugMode"};
+    for (const char* holder : holders) {
+        Find<QWidget>(holder)->setFocus();
+        ASSERT_EQ(Focused(), Find<QWidget>(holder));
+        const QString memo = Find<QPlainTextEdit>("Memo1")->toPlainText();
+        Form.acBeginGameExecute();
+        const TToken::TCells start = Piece();
+        const TToken::TCells expected[] = {
+            Turned(start, rtClockWise), start,
+            Placed(tsLong, 6, 0), Placed(tsLong, 5, 0)};
+        for (std::size_t i = 0; i < std::size(expected); ++i) {
+            Press(PieceKeys[i].Key);
+            EXPECT_EQ(Piece(), expected[i]) << PieceKeys[i].Command << " from " << holder;
+        }
+        Sleeps.clear();
+        Press(Qt::Key_G);
+        EXPECT_FALSE(Sleeps.empty()) << "drop from " << holder;
+        EXPECT_EQ(Form.Board().Grid(23, 5), 1) << "drop from " << holder;
+        Press(Qt::Key_P);
+        EXPECT_FALSE(Timer()->isActive()) << "pause from " << holder;
+        Press(Qt::Key_P);
+        EXPECT_TRUE(Timer()->isActive()) << "resume from " << holder;
+        EXPECT_EQ(Find<QPlainTextEdit>("Memo1")->toPlainText(), memo) << "nothing typed";
+        EXPECT_EQ(Focused(), Find<QWidget>(holder));
+    }
+}
+
+TEST_F(KeyboardTest, ModifiersTurnCommandKeysOff) {
+    BeginGame(tsSShape);
+    const TToken::TCells start = Piece();
+    for (const Qt::KeyboardModifier modifier :
+         {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier}) {
+        for (const CommandKey& key : PieceKeys) {
+            Press(key.Key, modifier);
+            EXPECT_EQ(Piece(), start) << key.Command << " with modifier " << modifier;
+        }
+        Press(Qt::Key_P, modifier);
+        EXPECT_TRUE(Timer()->isActive()) << "pause with modifier " << modifier;
+    }
+    EXPECT_TRUE(Sleeps.empty());
+}
+
+TEST_F(KeyboardTest, CapsLockDoesNotMatterAndHeldKeysRepeat) {
+    BeginGame(tsSShape);
+    QTest::sendKeyEvent(QTest::Click, Focused(), Qt::Key_H, QStringLiteral("H"), Qt::NoModifier);
+    EXPECT_EQ(Piece(), Placed(tsSShape, 6, 0));
+    for (int i = 0; i < 3; ++i)
+        QTest::simulateEvent(Focused(), true, Qt::Key_F, Qt::NoModifier, QStringLiteral("f"), true);
+    QTest::simulateEvent(Focused(), false, Qt::Key_F, Qt::NoModifier, QStringLiteral("f"), false);
+    EXPECT_EQ(Piece(), Placed(tsSShape, 3, 0));
+}
+
+TEST_F(KeyboardTest, QuitEndsTheProgramByKeyMenuAndCloseBoxEvenWithAboutOpen) {
+    TfrmAbout about;
+    Form.SetAboutForm(&about);
+    const std::function<void()> ways[] = {
+        [this] { Press(Qt::Key_Q, Qt::ControlModifier); },
+        [this] { Action("Quit1")->trigger(); },
+        [this] { Form.close(); },
+    };
+    for (const auto& quit : ways) {
+        Form.show();
+        Form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Form));
+        Form.acBeginGameExecute();
+        Action("About2")->trigger();
+        ASSERT_TRUE(about.isVisible());
+        Form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Form));
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [] { QApplication::exit(1); });
+        watchdog.start(5000);
+        QTimer::singleShot(0, &Form, quit);
+        EXPECT_EQ(QApplication::exec(), 0) << "the event loop ended";
+        EXPECT_FALSE(Form.isVisible());
+    }
+}
+
+TEST_F(KeyboardTest, MenuShowsTheActionsAndTheirShortcuts) {
+    struct Item {
+        const char* Name;
+        QString Text;
+    };
+    const Item items[] = {{"Begingame1", "&Begin game"},
+                          {"Pause1", "&Pause\tP"},
+                          {"Quit1", "&Quit\tCtrl+Q"},
+                          {"About2", "&About"}};
+    for (const Item& item : items)
+        EXPECT_EQ(Action(item.Name)->text(), item.Text) << item.Name;
+    QMenuBar* bar = Find<QMenuBar>("MainMenu1");
+    ASSERT_EQ(bar->actions().size(), 2);
+    EXPECT_EQ(bar->actions()[0]->text(), "&Game");
+    EXPECT_EQ(bar->actions()[1]->text(), "&Help");
+    EXPECT_EQ(Find<QMenu>("Game1")->actions(),
+              (QList<QAction*>{Action("Begingame1"), Action("Pause1"), Action("Quit1")}));
+
+    Action("Begingame1")->trigger();
+    EXPECT_TRUE(Timer()->isActive());
+    Action("Pause1")->trigger();
+    EXPECT_FALSE(Timer()->isActive());
+    EXPECT_EQ(Action("Pause1")->text(), "&Pause\tP") << "captions never change";
+    Button("Button6")->click();
+    EXPECT_TRUE(Timer()->isActive());
+}
+
+TEST_F(KeyboardTest, AltGOpensTheGameMenu) {
+    Press(Qt::Key_G, Qt::AltModifier);
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup, Find<QMenu>("Game1"));
+    QTest::keyClick(popup, Qt::Key_B);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(Timer()->isActive()) << "B chose Begin game";
+}
+
+TEST_F(KeyboardTest, WholeGameFromStartToGameOverByKeysOnly) {
+    Fallback = tsLong;
+    Draws = {tsSquare, tsSquare, tsSquare, tsSquare};
+    Press(Qt::Key_G, Qt::AltModifier);
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_B);
+    ASSERT_TRUE(Timer()->isActive());
+
+    // Two triangles and four squares spread over the bottom, then Longs pile up in the middle.
+    const char* const moves[] = {"FFFFG", "HHG", "FFG", "G", "HHHHG", "HHHG"};
+    for (const char* keys : moves)
+        for (const char* key = keys; *key != '\0'; ++key)
+            Press(static_cast<Qt::Key>(Qt::Key_A + (*key - 'A')));
+    int drops = 0;
+    while (!Find<TPanel>("Panel2")->isVisible() && drops++ < 20)
+        Press(Qt::Key_G);
+    EXPECT_TRUE(Find<TPanel>("Panel2")->isVisible());
+    EXPECT_EQ(Form.Board().State(), bsGameOver);
+    EXPECT_FALSE(Timer()->isActive());
+    EXPECT_FALSE(Find<TPanel>("Panel1")->isEnabled());
+    EXPECT_EQ(Find<QLabel>("Label3")->text(), "Game Over");
+}
