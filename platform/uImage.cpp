@@ -3,100 +3,184 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
 namespace {
 
-QColor ToQColor(TColor AColor) {
-    return QColor(static_cast<int>(AColor & 0xFF), static_cast<int>((AColor >> 8) & 0xFF),
-                  static_cast<int>((AColor >> 16) & 0xFF));
+constexpr QRgb ToRgb(TColor AColor) {
+    return 0xFF000000u | (AColor & 0xFFu) << 16 | (AColor & 0xFF00u) | (AColor >> 16 & 0xFFu);
 }
-
-QPen ToQPen(const TPen& APen) {
-    QPen pen(ToQColor(APen.Color), 1, APen.Style == psDot ? Qt::DotLine : Qt::SolidLine);
-    pen.setCosmetic(true);
-    return pen;
-}
-
-int Sign(int AValue) { return (AValue > 0) - (AValue < 0); }
 
 } // namespace
 
-// Paints into the image's bitmap; the painter stays open between operations and is closed
-// whenever the bitmap is read.
+// Owns the bitmap and writes into its scan lines. Every shape comes down to filled spans of
+// logical pixels, each covering its block of device pixels.
 class TImage::TBitmapCanvas final : public TCanvas {
 public:
-    explicit TBitmapCanvas(QImage& ABitmap)
-        : FBitmap(ABitmap) {}
+    explicit TBitmapCanvas(TImage& AImage)
+        : FImage(AImage) {}
+
+    QImage& Bitmap() { return FBitmap; }
+
+    // Gives the bitmap the widget's size and pixel ratio, keeping what is drawn at its place.
+    void Fit(QSize ASize, qreal AScale) {
+        if (ASize == FSize && AScale == FScale)
+            return;
+        QImage bitmap(ASize * AScale, QImage::Format_RGB32);
+        bitmap.setDevicePixelRatio(AScale);
+        bitmap.fill(Qt::white);
+        if (!FBitmap.isNull())
+            QPainter(&bitmap).drawImage(0, 0, FBitmap);
+        FBitmap = std::move(bitmap);
+        FSize = ASize;
+        FScale = AScale;
+    }
 
     void Rectangle(int ALeft, int ATop, int ARight, int ABottom) override {
         if (ARight <= ALeft || ABottom <= ATop)
             return;
-        QPainter& painter = Painter();
-        painter.setPen(ToQPen(Pen));
-        painter.setBrush(ToQColor(Brush.Color));
-        painter.drawRect(QRect(ALeft, ATop, ARight - ALeft - 1, ABottom - ATop - 1));
+        Fill(ALeft, ATop, ARight, ABottom, ToRgb(Brush.Color));
+        const int right = ARight - 1;
+        const int bottom = ABottom - 1;
+        PenRun(ALeft, ATop, right, ATop);
+        PenRun(ALeft, bottom, right, bottom);
+        PenRun(ALeft, ATop, ALeft, bottom);
+        PenRun(right, ATop, right, bottom);
+        FImage.Changed();
     }
 
     void MoveTo(int AX, int AY) override { FPenPos = QPoint(AX, AY); }
 
     void LineTo(int AX, int AY) override {
         const QPoint end(AX, AY);
-        const QPoint delta = end - FPenPos;
-        if (delta != QPoint()) {
-            // The end point is not part of the line.
-            const QPoint last = end - QPoint(Sign(delta.x()), Sign(delta.y()));
-            QPainter& painter = Painter();
-            painter.setPen(ToQPen(Pen));
-            painter.drawLine(FPenPos, last);
-        }
+        // The end point is not part of the line; stepping back one pixel towards the start
+        // cannot overflow, since the start lies on that side.
+        if (AY == FPenPos.y() && AX != FPenPos.x())
+            PenRun(FPenPos.x(), AY, AX > FPenPos.x() ? AX - 1 : AX + 1, AY);
+        else if (AX == FPenPos.x() && AY != FPenPos.y())
+            PenRun(AX, FPenPos.y(), AX, AY > FPenPos.y() ? AY - 1 : AY + 1);
+        else if (end != FPenPos)
+            SlantedLine(FPenPos, end);
         FPenPos = end;
-    }
-
-    void Close() {
-        if (FPainter.isActive())
-            FPainter.end();
+        FImage.Changed();
     }
 
 private:
-    QPainter& Painter() {
-        if (!FPainter.isActive())
-            FPainter.begin(&FBitmap);
-        return FPainter;
+    // The pixels from (AX0, AY0) to (AX1, AY1), both included, along one row or one column.
+    void PenRun(int AX0, int AY0, int AX1, int AY1) {
+        // One pixel of margin around the bitmap keeps the loops short and the sums in range.
+        const int left = std::clamp(std::min(AX0, AX1), -1, FSize.width());
+        const int right = std::clamp(std::max(AX0, AX1), -1, FSize.width());
+        const int top = std::clamp(std::min(AY0, AY1), -1, FSize.height());
+        const int bottom = std::clamp(std::max(AY0, AY1), -1, FSize.height());
+        if (Pen.Style != psDot) {
+            Fill(left, top, right + 1, bottom + 1, ToRgb(Pen.Color));
+            return;
+        }
+        const bool row = top == bottom;
+        for (int y = top; y <= bottom; ++y)
+            for (int x = left; x <= right; ++x)
+                PenDot(x, y, row ? x : y);
     }
 
-    QImage& FBitmap;
-    QPainter FPainter;
+    // Bresenham's line from AFrom to ATo, ATo excluded; 64-bit errors cannot overflow.
+    void SlantedLine(QPoint AFrom, QPoint ATo) {
+        const std::int64_t dx = std::abs(std::int64_t{ATo.x()} - AFrom.x());
+        const std::int64_t dy = -std::abs(std::int64_t{ATo.y()} - AFrom.y());
+        const int stepX = ATo.x() > AFrom.x() ? 1 : -1;
+        const int stepY = ATo.y() > AFrom.y() ? 1 : -1;
+        const bool alongX = dx >= -dy;
+        std::int64_t error = dx + dy;
+        for (int x = AFrom.x(), y = AFrom.y(); x != ATo.x() || y != ATo.y();) {
+            PenDot(x, y, alongX ? x : y);
+            const std::int64_t twice = 2 * error;
+            if (twice >= dy) {
+                error += dy;
+                x += stepX;
+            }
+            if (twice <= dx) {
+                error += dx;
+                y += stepY;
+            }
+        }
+    }
+
+    // A dotted pen paints the pixels whose coordinate along the line is even.
+    void PenDot(int AX, int AY, int AAlong) {
+        if (Pen.Style != psDot || AAlong % 2 == 0)
+            Fill(AX, AY, AX + 1, AY + 1, ToRgb(Pen.Color));
+    }
+
+    // Fills the logical pixels [ALeft, ARight) x [ATop, ABottom), clipped to the bitmap.
+    void Fill(int ALeft, int ATop, int ARight, int ABottom, QRgb AColor) {
+        const int left = DeviceX(ALeft);
+        const int right = DeviceX(ARight);
+        const int bottom = DeviceY(ABottom);
+        for (int y = DeviceY(ATop); y < bottom; ++y) {
+            QRgb* line = reinterpret_cast<QRgb*>(FBitmap.scanLine(y));
+            std::fill(line + left, line + right, AColor);
+        }
+    }
+
+    int DeviceX(int AX) const {
+        return std::min(qRound(std::clamp(AX, 0, FSize.width()) * FScale), FBitmap.width());
+    }
+
+    int DeviceY(int AY) const {
+        return std::min(qRound(std::clamp(AY, 0, FSize.height()) * FScale), FBitmap.height());
+    }
+
+    TImage& FImage;
+    QImage FBitmap;
+    QSize FSize;
+    qreal FScale = 0;
     QPoint FPenPos;
 };
 
 TImage::TImage(QWidget* AParent)
     : QWidget(AParent)
-    , FCanvas(std::make_unique<TBitmapCanvas>(FBitmap)) {
+    , FCanvas(std::make_unique<TBitmapCanvas>(*this)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-TImage::~TImage() { FCanvas->Close(); }
+TImage::~TImage() = default;
 
-TCanvas& TImage::Canvas() { return *FCanvas; }
-
-void TImage::Refresh() { repaint(); }
-
-const QImage& TImage::Picture() {
-    FCanvas->Close();
-    return FBitmap;
+TCanvas& TImage::Canvas() {
+    EnsureBitmap();
+    return *FCanvas;
 }
 
-void TImage::paintEvent(QPaintEvent* AEvent) {
-    QPainter painter(this);
-    painter.drawImage(AEvent->rect(), Picture(), AEvent->rect());
+void TImage::Refresh() {
+    repaint();
+}
+
+const QImage& TImage::Picture() {
+    EnsureBitmap();
+    return FCanvas->Bitmap();
+}
+
+// A hidden widget gets its resize event only when shown, so the size is taken from the widget
+// whenever the bitmap is about to be used.
+void TImage::EnsureBitmap() {
+    FCanvas->Fit(size(), devicePixelRatioF());
+}
+
+// One update request until the next paint is enough, and spares a call per shape.
+void TImage::Changed() {
+    if (FUpdatePending)
+        return;
+    FUpdatePending = true;
+    update();
+}
+
+void TImage::paintEvent(QPaintEvent* /*AEvent*/) {
+    FUpdatePending = false;
+    QPainter(this).drawImage(QPoint(0, 0), Picture());
 }
 
 void TImage::resizeEvent(QResizeEvent* AEvent) {
-    FCanvas->Close();
-    QImage bitmap(size(), QImage::Format_RGB32);
-    bitmap.fill(Qt::white);
-    QPainter painter(&bitmap);
-    painter.drawImage(0, 0, FBitmap);
-    painter.end();
-    FBitmap = std::move(bitmap);
+    EnsureBitmap();
     QWidget::resizeEvent(AEvent);
 }

@@ -8,6 +8,11 @@
 #include <memory>
 
 // A widget that shows a bitmap of its own size, painted through a TCanvas.
+//
+// The canvas writes straight into the bitmap's scan lines: no antialiasing, and at a device
+// pixel ratio above 1 each logical pixel covers its whole block of device pixels. A dotted pen
+// (psDot) paints the pixels whose x + y is even and leaves the others as they are, so crossing
+// lines and the corners of an outline meet on the same dots.
 class TImage : public QWidget {
     Q_OBJECT
 
@@ -15,10 +20,11 @@ public:
     explicit TImage(QWidget* AParent = nullptr);
     ~TImage() override;
 
+    // Drawing schedules a repaint; the bitmap exists at the widget's size from the first call.
     TCanvas& Canvas();
     // Puts the bitmap on screen before returning.
     void Refresh();
-    // The bitmap with every canvas operation so far applied.
+    // The bitmap in device pixels, with every canvas operation so far applied.
     const QImage& Picture();
 
 protected:
@@ -28,6 +34,10 @@ protected:
 private:
     class TBitmapCanvas;
 
+    void EnsureBitmap();
+    void Changed();
+
     QImage FBitmap;
     std::unique_ptr<TBitmapCanvas> FCanvas;
+    bool FUpdatePending = false;
 };

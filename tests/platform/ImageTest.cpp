@@ -1,0 +1,332 @@
+#include "Pixels.h"
+
+#include "platform/uImage.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QTest>
+
+#include <functional>
+#include <limits>
+#include <vector>
+
+namespace {
+
+constexpr int ArtWidth = 7;
+constexpr int ArtHeight = 5;
+constexpr TColor Red = 0x0000FF;
+// '.' untouched (white), 'O' the black pen, '#' the red brush.
+const std::map<qint64, char> Legend{{0xFFFFFF, '.'}, {0x000000, 'O'}, {0xFF0000, '#'}};
+
+struct TArtCase {
+    const char* Name;
+    std::function<void(TCanvas&)> Paint;
+    const char* Expected;
+};
+
+// Paints each case onto a fresh 7 x 5 image with a black pen and a red brush.
+void ExpectArt(const std::vector<TArtCase>& ACases) {
+    for (const TArtCase& test : ACases) {
+        TImage image;
+        image.resize(ArtWidth, ArtHeight);
+        TCanvas& canvas = image.Canvas();
+        canvas.Brush.Color = Red;
+        test.Paint(canvas);
+        EXPECT_EQ(TLogicalPixels(image.Picture()).Art(ArtWidth, ArtHeight, Legend), test.Expected)
+            << test.Name;
+    }
+}
+
+void Dotted(TCanvas& ACanvas) {
+    ACanvas.Pen.Style = psDot;
+}
+
+void Line(TCanvas& ACanvas, int AX0, int AY0, int AX1, int AY1) {
+    ACanvas.MoveTo(AX0, AY0);
+    ACanvas.LineTo(AX1, AY1);
+}
+
+// Counts the paint events a widget receives.
+class TPaintCounter : public QObject {
+public:
+    explicit TPaintCounter(QWidget& AWidget) { AWidget.installEventFilter(this); }
+    int Count = 0;
+
+protected:
+    bool eventFilter(QObject* /*AWatched*/, QEvent* AEvent) override {
+        if (AEvent->type() == QEvent::Paint)
+            ++Count;
+        return false;
+    }
+};
+
+} // namespace
+
+TEST(CanvasRectangleTest, CoversLeftToRightMinusOneAndTopToBottomMinusOne) {
+    ExpectArt({
+        {"outline with the pen around the brush", [](TCanvas& c) { c.Rectangle(1, 1, 6, 5); },
+         ".......\n"
+         ".OOOOO.\n"
+         ".O###O.\n"
+         ".O###O.\n"
+         ".OOOOO.\n"},
+        {"one pixel is all outline", [](TCanvas& c) { c.Rectangle(2, 2, 3, 3); },
+         ".......\n"
+         ".......\n"
+         "..O....\n"
+         ".......\n"
+         ".......\n"},
+        {"two by two has no inside", [](TCanvas& c) { c.Rectangle(0, 0, 2, 2); },
+         "OO.....\n"
+         "OO.....\n"
+         ".......\n"
+         ".......\n"
+         ".......\n"},
+        {"empty or inverted rectangles paint nothing",
+         [](TCanvas& c) {
+             c.Rectangle(3, 1, 3, 4);
+             c.Rectangle(1, 2, 5, 2);
+             c.Rectangle(5, 1, 2, 4);
+             c.Rectangle(1, 4, 5, 1);
+         },
+         ".......\n"
+         ".......\n"
+         ".......\n"
+         ".......\n"
+         ".......\n"},
+        {"clipped at the edges", [](TCanvas& c) { c.Rectangle(-3, -3, 3, 2); },
+         "##O....\n"
+         "OOO....\n"
+         ".......\n"
+         ".......\n"
+         ".......\n"},
+        {"far outside the bitmap",
+         [](TCanvas& c) {
+             c.Rectangle(std::numeric_limits<int>::min(), 2, std::numeric_limits<int>::max(), 5);
+         },
+         ".......\n"
+         ".......\n"
+         "OOOOOOO\n"
+         "#######\n"
+         "OOOOOOO\n"},
+        {"a dotted pen dots the outline on even coordinates along each side",
+         [](TCanvas& c) {
+             Dotted(c);
+             c.Rectangle(0, 0, 6, 4);
+         },
+         "O#O#OO.\n"
+         "######.\n"
+         "O####O.\n"
+         "O#O#O#.\n"
+         ".......\n"},
+    });
+}
+
+TEST(CanvasLineTest, DrawsUpToTheEndPointAndMovesThere) {
+    ExpectArt({
+        {"rightwards", [](TCanvas& c) { Line(c, 1, 2, 5, 2); },
+         ".......\n"
+         ".......\n"
+         ".OOOO..\n"
+         ".......\n"
+         ".......\n"},
+        {"leftwards", [](TCanvas& c) { Line(c, 5, 2, 1, 2); },
+         ".......\n"
+         ".......\n"
+         "..OOOO.\n"
+         ".......\n"
+         ".......\n"},
+        {"downwards", [](TCanvas& c) { Line(c, 3, 0, 3, 4); },
+         "...O...\n"
+         "...O...\n"
+         "...O...\n"
+         "...O...\n"
+         ".......\n"},
+        {"upwards", [](TCanvas& c) { Line(c, 3, 4, 3, 0); },
+         ".......\n"
+         "...O...\n"
+         "...O...\n"
+         "...O...\n"
+         "...O...\n"},
+        {"a line to the current point is empty", [](TCanvas& c) { Line(c, 2, 2, 2, 2); },
+         ".......\n"
+         ".......\n"
+         ".......\n"
+         ".......\n"
+         ".......\n"},
+        {"the next line starts where the last one ended",
+         [](TCanvas& c) {
+             Line(c, 0, 0, 3, 0);
+             c.LineTo(3, 3);
+             c.LineTo(0, 3);
+         },
+         "OOOO...\n"
+         "...O...\n"
+         "...O...\n"
+         ".OOO...\n"
+         ".......\n"},
+        {"slanted", [](TCanvas& c) { Line(c, 0, 0, 6, 3); },
+         "O......\n"
+         ".OO....\n"
+         "...OO..\n"
+         ".....O.\n"
+         ".......\n"},
+        {"the pen colour",
+         [](TCanvas& c) {
+             c.Pen.Color = Red;
+             Line(c, 0, 4, 7, 4);
+         },
+         ".......\n"
+         ".......\n"
+         ".......\n"
+         ".......\n"
+         "#######\n"},
+        {"dotted on even x, from either end",
+         [](TCanvas& c) {
+             Dotted(c);
+             Line(c, 0, 0, 7, 0);
+             Line(c, 7, 1, 0, 1);
+             Line(c, 1, 2, 6, 2);
+         },
+         "O.O.O.O\n"
+         "..O.O.O\n"
+         "..O.O..\n"
+         ".......\n"
+         ".......\n"},
+        {"dotted on even y, from either end",
+         [](TCanvas& c) {
+             Dotted(c);
+             Line(c, 0, 0, 0, 5);
+             Line(c, 1, 5, 1, 0);
+             Line(c, 2, 1, 2, 4);
+         },
+         "O......\n"
+         ".......\n"
+         "OOO....\n"
+         ".......\n"
+         "OO.....\n"},
+        {"dotted slanted lines step along their longer side",
+         [](TCanvas& c) {
+             Dotted(c);
+             Line(c, 0, 0, 6, 3);
+         },
+         "O......\n"
+         "..O....\n"
+         "....O..\n"
+         ".......\n"
+         ".......\n"},
+        {"lines far beyond the bitmap are clipped",
+         [](TCanvas& c) {
+             const int low = std::numeric_limits<int>::min();
+             const int high = std::numeric_limits<int>::max();
+             Line(c, low, 1, high, 1);
+             Line(c, high, 3, low, 3);
+             Dotted(c);
+             Line(c, 5, high, 5, low);
+         },
+         ".....O.\n"
+         "OOOOOOO\n"
+         ".....O.\n"
+         "OOOOOOO\n"
+         ".....O.\n"},
+    });
+}
+
+TEST(CanvasColourTest, ConvertsBlueGreenRedToScreenColours) {
+    struct TCase {
+        TColor Color;
+        qint64 Rgb;
+    };
+    const TCase cases[] = {
+        {0x0000FF, 0xFF0000}, {0x00FF00, 0x00FF00}, {0xFF0000, 0x0000FF}, {0xF3E0C7, 0xC7E0F3},
+        {0xE6DB59, 0x59DBE6}, {0xD0151F, 0x1F15D0}, {0xDDDDDD, 0xDDDDDD},
+    };
+    for (const TCase& test : cases) {
+        TImage image;
+        image.resize(3, 3);
+        TCanvas& canvas = image.Canvas();
+        canvas.Pen.Color = test.Color;
+        canvas.Brush.Color = test.Color;
+        canvas.Rectangle(0, 0, 3, 3);
+        const TLogicalPixels pixels(image.Picture());
+        EXPECT_EQ(pixels.At(0, 0), test.Rgb) << std::hex << "pen 0x" << test.Color;
+        EXPECT_EQ(pixels.At(1, 1), test.Rgb) << std::hex << "brush 0x" << test.Color;
+    }
+}
+
+TEST(CanvasStateTest, NewCanvasHasASolidBlackPenAndAWhiteBrush) {
+    TImage image;
+    image.resize(ArtWidth, ArtHeight);
+    TCanvas& canvas = image.Canvas();
+    EXPECT_EQ(canvas.Pen.Color, clBlack);
+    EXPECT_EQ(canvas.Pen.Style, psSolid);
+    EXPECT_EQ(canvas.Brush.Color, clWhite);
+    canvas.Rectangle(1, 1, 6, 5);
+    Line(canvas, 0, 0, 7, 0);
+    EXPECT_EQ(TLogicalPixels(image.Picture()).Art(ArtWidth, ArtHeight, Legend), "OOOOOOO\n"
+                                                                                ".OOOOO.\n"
+                                                                                ".O...O.\n"
+                                                                                ".O...O.\n"
+                                                                                ".OOOOO.\n");
+}
+
+TEST(ImageBitmapTest, ExistsAtTheWidgetSizeBeforeTheWidgetIsShown) {
+    QWidget window;
+    TImage image(&window);
+    image.setGeometry(8, 8, 31, 17);
+    image.Canvas().Rectangle(0, 0, 31, 17);
+    const QImage& bitmap = image.Picture();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(bitmap.size(), QSize(31, 17) * image.devicePixelRatioF());
+    EXPECT_EQ(TLogicalPixels(bitmap).At(30, 16), 0x000000) << "the last pixel of the outline";
+}
+
+TEST(ImageBitmapTest, KeepsWhatIsDrawnWhenTheWidgetGrows) {
+    TImage image;
+    image.resize(3, 2);
+    image.Canvas().Rectangle(0, 0, 3, 2);
+    image.resize(5, 3);
+    EXPECT_EQ(TLogicalPixels(image.Picture()).Art(5, 3, Legend), "OOO..\n"
+                                                                 "OOO..\n"
+                                                                 ".....\n");
+}
+
+TEST(ImageRefreshTest, PaintsBeforeReturningWhileDrawingAloneSchedulesAPaint) {
+    TImage image;
+    image.resize(20, 10);
+    image.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&image));
+    QCoreApplication::sendPostedEvents();
+    TPaintCounter paints(image);
+
+    image.Canvas().Rectangle(0, 0, 5, 5);
+    image.Canvas().Rectangle(5, 0, 10, 5);
+    EXPECT_EQ(paints.Count, 0) << "drawing alone paints nothing at once";
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(paints.Count, 1) << "drawing schedules one paint";
+
+    image.Canvas().Rectangle(0, 0, 5, 5);
+    image.Refresh();
+    EXPECT_EQ(paints.Count, 2) << "Refresh paints before it returns";
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(paints.Count, 2) << "the paint of Refresh also served the drawing before it";
+
+    image.Canvas().Rectangle(0, 0, 5, 5);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(paints.Count, 3) << "drawing after a Refresh schedules a paint again";
+}
+
+TEST(ImageRefreshTest, ShowsTheBitmapOnScreen) {
+    TImage image;
+    image.resize(6, 5);
+    image.Canvas().Brush.Color = Red;
+    image.Canvas().Rectangle(1, 1, 5, 4);
+    image.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&image));
+    const QImage grabbed = image.grab().toImage();
+    EXPECT_EQ(TLogicalPixels(grabbed).Art(6, 5, Legend), "......\n"
+                                                         ".OOOO.\n"
+                                                         ".O##O.\n"
+                                                         ".OOOO.\n"
+                                                         "......\n");
+}
