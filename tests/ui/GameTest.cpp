@@ -303,6 +303,20 @@ TEST_F(PlayTest, PauseAndResumeByActionAndButtons) {
     }
 }
 
+TEST_F(PlayTest, NoTimerRunsWhileTheGameIsNotBegunOrPaused) {
+    const auto anyTimerActive = [this] {
+        const QList<QTimer*> timers = Form.findChildren<QTimer*>();
+        return std::any_of(timers.begin(), timers.end(),
+                           [](const QTimer* ATimer) { return ATimer->isActive(); });
+    };
+    Form.show();
+    EXPECT_FALSE(anyTimerActive()) << "not begun";
+    BeginGame(tsLong);
+    EXPECT_TRUE(anyTimerActive());
+    Form.acStartStopExecute();
+    EXPECT_FALSE(anyTimerActive()) << "paused";
+}
+
 TEST_F(PlayTest, HardDropWhilePausedLeavesTheTimerRunningAndTheButtonsAlone) {
     BeginGame(tsLong);
     Button("btnStop")->click();
