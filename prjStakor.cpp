@@ -4,11 +4,15 @@
 #include "ui/uGame.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char* argv[]) {
     Randomize();
     QApplication application(argc, argv);
     RegisterFormFonts();
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/stakor.png")));
+    // Wayland takes the icon from the installed menu entry of this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("stakor"));
 
     TfrmStakor frmStakor;
     TfrmAbout frmAbout;
