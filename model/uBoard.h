@@ -35,7 +35,9 @@ public:
 
     // Rows 0..24, columns 0..11: 0 empty, 1 a wall, the floor or a fixed cell.
     std::int32_t Grid(int ARow, int AColumn) const;
-    TToken& Token() const { return *FToken; }
+    TToken& Token() { return *FToken; }
+    // A board seen read-only shows its piece read-only too.
+    const TToken& Token() const { return *FToken; }
     std::int32_t LastLines() const { return FLastLines; }
     std::int32_t Lines() const { return FLines; }
     TBoardState State() const { return FState; }

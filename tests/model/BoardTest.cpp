@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -42,6 +44,10 @@ TEST_F(BoardTest, NewBoardHasWallsFloorAndAnEmptyPlayfield) {
     EXPECT_EQ(board.CellWidth(), 0);
     EXPECT_EQ(board.CellHeight(), 0);
 }
+
+// Whoever only reads the board, such as the debug view, cannot move its piece.
+static_assert(
+    std::is_const_v<std::remove_reference_t<decltype(std::declval<const TBoard&>().Token())>>);
 
 TEST_F(BoardTest, PointsFarOutsideAreNeverFree) {
     const TBoardPoint points[] = {
