@@ -72,6 +72,9 @@ TAboutAction Key(Qt::Key AKey, Qt::KeyboardModifiers AModifiers = Qt::NoModifier
     return [=](AboutTest&) { AboutTest::Press(AKey, AModifiers); };
 }
 
+const TClosing Esc{"Esc", Key(Qt::Key_Escape)};
+const TClosing Return{"Return", Key(Qt::Key_Return)};
+const TClosing KeypadEnter{"keypad Enter", Key(Qt::Key_Enter, Qt::KeypadModifier)};
 const TClosing AltS{"Alt+S", Key(Qt::Key_S, Qt::AltModifier)};
 const TClosing ClickOnSair{
     "click on Sair", [](AboutTest& ATest) { QTest::mouseClick(&ATest.Button(), Qt::LeftButton); }};
@@ -113,9 +116,9 @@ TEST_F(AboutTest, BothControlsUseSkyBlueTahoma) {
 
 TEST_F(AboutTest, EachWayOfClosingOnlyHidesItAndLeavesTheGameRunning) {
     const TClosing closings[] = {
-        {"Esc", Key(Qt::Key_Escape)},
-        {"Return", Key(Qt::Key_Return)},
-        {"keypad Enter", Key(Qt::Key_Enter, Qt::KeypadModifier)},
+        Esc,
+        Return,
+        KeypadEnter,
         {"Space", Key(Qt::Key_Space)},
         AltS,
         ClickOnSair,
@@ -135,11 +138,11 @@ TEST_F(AboutTest, EachWayOfClosingOnlyHidesItAndLeavesTheGameRunning) {
 }
 
 TEST_F(AboutTest, MemoKeepsEscAndEnterToItself) {
-    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
-        SCOPED_TRACE(QTest::toString(key));
+    for (const TClosing& closing : {Esc, Return, KeypadEnter}) {
+        SCOPED_TRACE(closing.Name);
         OpenAbout();
         FocusMemo();
-        Press(key);
+        closing.Close(*this);
         EXPECT_TRUE(about.isVisible());
         EXPECT_EQ(QApplication::focusWidget(), &Memo());
     }
