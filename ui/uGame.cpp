@@ -266,6 +266,7 @@ void TfrmStakor::acQuitExecute() { close(); }
 void TfrmStakor::About2Click() {
     if (!FAboutForm)
         return;
+    FAboutForm->setWindowState(FAboutForm->windowState() & ~Qt::WindowMinimized);
     FAboutForm->show();
     FAboutForm->raise();
     FAboutForm->activateWindow();

@@ -93,6 +93,16 @@ TEST_F(AboutTest, OpeningTwiceLeavesOneAboutWindowInFront) {
     EXPECT_TRUE(DropTimer().isActive());
 }
 
+TEST_F(AboutTest, OpeningAMinimisedAboutWindowRestoresIt) {
+    OpenAbout();
+    about.showMinimized();
+    Settle();
+    ASSERT_TRUE(about.isMinimized());
+    OpenAbout();
+    EXPECT_FALSE(about.isMinimized());
+    EXPECT_TRUE(about.isVisible());
+}
+
 TEST_F(AboutTest, ShowsTitleAndVersionAboveTheText) {
     const QStringList lines = Memo().toPlainText().split(QLatin1Char('\n'));
     ASSERT_GT(lines.size(), 3);
