@@ -41,6 +41,7 @@ public:
     void Rectangle(int ALeft, int ATop, int ARight, int ABottom) override {
         if (ARight <= ALeft || ABottom <= ATop)
             return;
+        Begin();
         Fill(ALeft, ATop, ARight, ABottom, ToRgb(Brush.Color));
         const int right = ARight - 1;
         const int bottom = ABottom - 1;
@@ -55,6 +56,7 @@ public:
 
     void LineTo(int AX, int AY) override {
         const QPoint end(AX, AY);
+        Begin();
         // The end point is not part of the line; stepping back one pixel towards the start
         // cannot overflow, since the start lies on that side.
         if (AY == FPenPos.y() && AX != FPenPos.x())
@@ -70,19 +72,24 @@ public:
 private:
     // The pixels from (AX0, AY0) to (AX1, AY1), both included, along one row or one column.
     void PenRun(int AX0, int AY0, int AX1, int AY1) {
-        // One pixel of margin around the bitmap keeps the loops short and the sums in range.
-        const int left = std::clamp(std::min(AX0, AX1), -1, FSize.width());
-        const int right = std::clamp(std::max(AX0, AX1), -1, FSize.width());
-        const int top = std::clamp(std::min(AY0, AY1), -1, FSize.height());
-        const int bottom = std::clamp(std::max(AY0, AY1), -1, FSize.height());
-        if (Pen.Style != psDot) {
-            Fill(left, top, right + 1, bottom + 1, ToRgb(Pen.Color));
+        const bool row = AY0 == AY1;
+        const int left = std::max(std::min(AX0, AX1), 0);
+        const int right = std::min(std::max(AX0, AX1), FSize.width() - 1);
+        const int top = std::max(std::min(AY0, AY1), 0);
+        const int bottom = std::min(std::max(AY0, AY1), FSize.height() - 1);
+        if (left > right || top > bottom)
             return;
+        const QRgb colour = ToRgb(Pen.Color);
+        // A dotted pen paints the pixels whose coordinate along the line is even.
+        if (Pen.Style != psDot) {
+            Fill(left, top, right + 1, bottom + 1, colour);
+        } else if (row) {
+            for (int x = left + (left & 1); x <= right; x += 2)
+                Dot(x, top, colour);
+        } else {
+            for (int y = top + (top & 1); y <= bottom; y += 2)
+                Dot(left, y, colour);
         }
-        const bool row = top == bottom;
-        for (int y = top; y <= bottom; ++y)
-            for (int x = left; x <= right; ++x)
-                PenDot(x, y, row ? x : y);
     }
 
     // Bresenham's line from AFrom to ATo, ATo excluded; 64-bit errors cannot overflow.
@@ -107,7 +114,6 @@ private:
         }
     }
 
-    // A dotted pen paints the pixels whose coordinate along the line is even.
     void PenDot(int AX, int AY, int AAlong) {
         if (Pen.Style != psDot || AAlong % 2 == 0)
             Fill(AX, AY, AX + 1, AY + 1, ToRgb(Pen.Color));
@@ -115,21 +121,32 @@ private:
 
     // Fills the logical pixels [ALeft, ARight) x [ATop, ABottom), clipped to the bitmap.
     void Fill(int ALeft, int ATop, int ARight, int ABottom, QRgb AColor) {
-        const int left = DeviceX(ALeft);
-        const int right = DeviceX(ARight);
-        const int bottom = DeviceY(ABottom);
-        for (int y = DeviceY(ATop); y < bottom; ++y) {
-            QRgb* line = reinterpret_cast<QRgb*>(FBitmap.scanLine(y));
-            std::fill(line + left, line + right, AColor);
-        }
+        const int left = Device(ALeft, FSize.width());
+        const int right = Device(ARight, FSize.width());
+        const int bottom = Device(ABottom, FSize.height());
+        for (int y = Device(ATop, FSize.height()); y < bottom; ++y)
+            std::fill(ScanLine(y) + left, ScanLine(y) + right, AColor);
     }
 
-    int DeviceX(int AX) const {
-        return std::min(qRound(std::clamp(AX, 0, FSize.width()) * FScale), FBitmap.width());
+    // One logical pixel inside the bitmap; the dots of the grid lines make this the hot spot.
+    void Dot(int AX, int AY, QRgb AColor) {
+        if (FScale == 1)
+            ScanLine(AY)[AX] = AColor;
+        else
+            Fill(AX, AY, AX + 1, AY + 1, AColor);
     }
 
-    int DeviceY(int AY) const {
-        return std::min(qRound(std::clamp(AY, 0, FSize.height()) * FScale), FBitmap.height());
+    QRgb* ScanLine(int AY) { return reinterpret_cast<QRgb*>(FBits + AY * FBytesPerLine); }
+
+    // The bitmap's size is the logical size times the scale, rounded the same way.
+    int Device(int ALogical, int ALimit) const {
+        return qRound(std::clamp(ALogical, 0, ALimit) * FScale);
+    }
+
+    // Called at the start of each operation: writing needs a bitmap of its own.
+    void Begin() {
+        FBits = FBitmap.bits();
+        FBytesPerLine = FBitmap.bytesPerLine();
     }
 
     TImage& FImage;
@@ -137,6 +154,8 @@ private:
     QSize FSize;
     qreal FScale = 0;
     QPoint FPenPos;
+    uchar* FBits = nullptr;
+    qsizetype FBytesPerLine = 0;
 };
 
 TImage::TImage(QWidget* AParent)

@@ -1,0 +1,21 @@
+// The game's own start-up, as in its main(), ending at the main window's first paint.
+#include "FirstPaint.h"
+
+#include "platform/uForms.h"
+#include "platform/uRuntime.h"
+#include "ui/uAbout.h"
+#include "ui/uGame.h"
+
+int main(int argc, char* argv[]) {
+    Randomize();
+    QApplication application(argc, argv);
+    RegisterFormFonts();
+
+    TfrmStakor frmStakor;
+    TfrmAbout frmAbout;
+    frmStakor.SetAboutForm(&frmAbout);
+
+    TFirstPaint firstPaint(frmStakor);
+    frmStakor.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,124 @@
+#!/usr/bin/env python3
+"""Runs the benchmarks on the display in force and prints each figure beside its floor.
+
+Usage: report.py BUILD_BENCH_DIR [--startup-runs N]
+"""
+import argparse
+import json
+import os
+import platform
+import re
+import statistics
+import subprocess
+import time
+
+
+def run_benchmarks(directory):
+    out = os.path.join(directory, "stakor_bench.json")
+    subprocess.run([os.path.join(directory, "stakor_bench"), f"--benchmark_out={out}",
+                    "--benchmark_out_format=json"], check=True)
+    with open(out) as file:
+        return json.load(file)
+
+
+def start_once(program):
+    """Start-up to the first painted window in ms, peak memory in KiB, number of widgets."""
+    start = time.monotonic_ns()
+    result = subprocess.run(["/usr/bin/time", "-v", program], capture_output=True, text=True,
+                            check=True)
+    painted = int(re.search(r"first_paint_ns (\d+)", result.stdout).group(1))
+    widgets = int(re.search(r"widgets (\d+)", result.stdout).group(1))
+    peak = int(re.search(r"Maximum resident set size \(kbytes\): (\d+)", result.stderr).group(1))
+    return (painted - start) / 1e6, peak, widgets
+
+
+def measure_startup(directory, runs):
+    programs = {"game": os.path.join(directory, "stakor_startup"),
+                "floor": os.path.join(directory, "stakor_startup_floor")}
+    for program in programs.values():  # warm the file cache
+        start_once(program)
+    samples = {name: [] for name in programs}
+    for _ in range(runs):  # interleaved, so that load changes hit both alike
+        for name, program in programs.items():
+            samples[name].append(start_once(program))
+    return {name: {"ms": statistics.median(s[0] for s in runs_),
+                   "kib": statistics.median(s[1] for s in runs_),
+                   "widgets": runs_[0][2]}
+            for name, runs_ in samples.items()}
+
+
+def medians(report):
+    """Median wall time in microseconds of each repeated benchmark, by name."""
+    result = {}
+    for entry in report["benchmarks"]:
+        if entry.get("aggregate_name") == "median":
+            result[entry["run_name"].split("/")[0]] = entry["real_time"]
+    return result
+
+
+def counters(report, name):
+    for entry in report["benchmarks"]:
+        if entry["name"].startswith(name):
+            return entry
+    raise KeyError(name)
+
+
+def cpu_model():
+    with open("/proc/cpuinfo") as file:
+        models = re.findall(r"model name\s*:\s*(.*)", file.read())
+    return f"{models[0]} x {len(models)}"
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("directory")
+    parser.add_argument("--startup-runs", type=int, default=30)
+    arguments = parser.parse_args()
+
+    load = os.getloadavg()[0]
+    report = run_benchmarks(arguments.directory)
+    startup = measure_startup(arguments.directory, arguments.startup_runs)
+    times = medians(report)
+    floor = times["BM_PaintFloor"]
+    context = report["context"]
+
+    cpus = len(os.sched_getaffinity(0))
+    print(f"\nMachine: {cpu_model()}; kernel {platform.release()}; Qt {context['qt_version']}, "
+          f"platform plugin {context['qt_platform']} on Xvfb; runs on {cpus} CPU(s); "
+          f"load average {load:.2f} at start")
+    print("\n| Figure | Median | Floor | Ratio | Target |")
+    print("|---|---|---|---|---|")
+    print(f"| Painting floor: the same drawing with QPainter onto a QImage | {floor:.0f} us "
+          "| | | |")
+    rows = [("Full playfield repaint (Draw + Refresh)", "BM_PlayfieldRepaint", "<= 0.6x"),
+            ("  of which Draw onto the canvas", "BM_PlayfieldDrawOnly", ""),
+            ("  of which Refresh", "BM_RefreshOnly", ""),
+            ("A repaint of one pixel (the fixed cost)", "BM_RepaintOnePixel", ""),
+            ("Drop-timer tick, through the window", "BM_DropTick", ""),
+            ("Four-line landing, through the window", "BM_FourLineLanding", "")]
+    for label, name, target in rows:
+        print(f"| {label} | {times[name]:.0f} us | {floor:.0f} us | "
+              f"{times[name] / floor:.2f}x | {target} |")
+    for label, key, unit in (("Start-up to the first painted window", "ms", "ms"),
+                             ("Peak memory (max RSS)", "kib", "KiB")):
+        game, bare = startup["game"][key], startup["floor"][key]
+        print(f"| {label} | {game:.0f} {unit} | {bare:.0f} {unit} | {game / bare:.2f}x "
+              "| <= 1.15x |")
+    print(f"\nWidgets: game {startup['game']['widgets']}, floor {startup['floor']['widgets']}; "
+          f"{arguments.startup_runs} start-ups each, interleaved.")
+
+    print("\n| Drop timer | Late, mean | Late, max | Period error, mean | Period error, max |")
+    print("|---|---|---|---|---|")
+    for interval in (750, 175):
+        entry = counters(report, f"BM_DropTimerAccuracy/{interval}")
+        print(f"| {interval} ms, 20 ticks | {entry['late_mean_ms']:.2f} ms "
+              f"| {entry['late_max_ms']:.2f} ms | {entry['period_error_mean_ms']:.2f} ms "
+              f"| {entry['period_error_max_ms']:.2f} ms |")
+    drop = counters(report, "BM_HardDropRowPeriod")
+    print(f"\nHard drop, {drop['rows']:.0f} row periods: median {drop['median_period_ms']:.2f} ms, "
+          f"mean {drop['mean_period_ms']:.2f} ms, min {drop['min_period_ms']:.2f} ms, "
+          f"max {drop['max_period_ms']:.2f} ms (target 50 +- 2 ms)")
+
+
+if __name__ == "__main__":
+    main()

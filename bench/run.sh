@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds the benchmarks into build-bench (Release) and runs them on a virtual X server with
+# Qt's xcb platform; prints the figures that BENCHMARKS.md keeps.
+#   bench/run.sh [--pin] [--startup-runs N]
+# --pin runs the X server and the programs on one CPU (see BENCHMARKS.md for why).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/ensure-packages.sh g++ cmake qt6-base-dev libbenchmark-dev fonts-wine \
+    fonts-comic-neue xvfb xauth time python3
+
+cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+cmake --build build-bench -j "$(nproc)" --target benchmarks
+
+pin=()
+if [[ "${1:-}" == "--pin" ]]; then
+    pin=(taskset -c 0)
+    shift
+fi
+export QT_QPA_PLATFORM=xcb
+"${pin[@]}" xvfb-run -a -s "-screen 0 1280x1024x24" python3 bench/report.py build-bench/bench "$@"
