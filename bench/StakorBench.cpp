@@ -240,7 +240,7 @@ void BM_FourLineLanding(benchmark::State& AState) {
     }
     window.SetRandom(Random);
 }
-BENCHMARK(BM_FourLineLanding)->Unit(benchmark::kMicrosecond)->Iterations(100)->Apply(Repeated);
+BENCHMARK(BM_FourLineLanding)->Unit(benchmark::kMicrosecond)->Iterations(20)->Apply(Repeated);
 
 // Stamps the steady clock when an object receives an event of one type, before it is handled.
 class TEventClock : public QObject {
