@@ -92,7 +92,8 @@ private:
         }
     }
 
-    // Bresenham's line from AFrom to ATo, ATo excluded; 64-bit errors cannot overflow.
+    // Bresenham's line from AFrom to ATo, ATo excluded; 64-bit errors cannot overflow. It walks
+    // every pixel, off the bitmap too: the game's lines are all rows and columns.
     void SlantedLine(QPoint AFrom, QPoint ATo) {
         const std::int64_t dx = std::abs(std::int64_t{ATo.x()} - AFrom.x());
         const std::int64_t dy = -std::abs(std::int64_t{ATo.y()} - AFrom.y());
@@ -124,8 +125,10 @@ private:
         const int left = Device(ALeft, FSize.width());
         const int right = Device(ARight, FSize.width());
         const int bottom = Device(ABottom, FSize.height());
-        for (int y = Device(ATop, FSize.height()); y < bottom; ++y)
-            std::fill(ScanLine(y) + left, ScanLine(y) + right, AColor);
+        for (int y = Device(ATop, FSize.height()); y < bottom; ++y) {
+            QRgb* line = ScanLine(y);
+            std::fill(line + left, line + right, AColor);
+        }
     }
 
     // One logical pixel inside the bitmap; the dots of the grid lines make this the hot spot.

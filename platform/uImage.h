@@ -11,8 +11,9 @@
 //
 // The canvas writes straight into the bitmap's scan lines: no antialiasing, and at a device
 // pixel ratio above 1 each logical pixel covers its whole block of device pixels. A dotted pen
-// (psDot) paints the pixels whose x + y is even and leaves the others as they are, so crossing
-// lines and the corners of an outline meet on the same dots.
+// (psDot) paints every other pixel of a line, those whose coordinate along the line (x on a
+// row, y on a column, the longer side of a slanted line) is even, and leaves the others as
+// they are; the same rule dots the outline of a rectangle, side by side.
 class TImage : public QWidget {
     Q_OBJECT
 
