@@ -128,7 +128,9 @@ void TBoard::RemoveRow(std::int32_t ARow) {
             Cell(row, column) = Cell(row - 1, column);
 }
 
-void TBoard::SortRows(TRowEntries& ARows) { std::sort(ARows.begin(), ARows.end()); }
+void TBoard::SortRows(TRowEntries& ARows) {
+    std::sort(ARows.begin(), ARows.end());
+}
 
 bool TBoard::CheckGameOver() {
     int occupiedRows = 0;
@@ -144,7 +146,9 @@ bool TBoard::CheckGameOver() {
     return true;
 }
 
-void TBoard::GameOver() { FState = bsGameOver; }
+void TBoard::GameOver() {
+    FState = bsGameOver;
+}
 
 void TBoard::Draw(TCanvas& ACanvas) const {
     // The background keeps whatever pen the canvas holds: the grid pen from the last Draw.

@@ -19,7 +19,7 @@ void TPanel::paintEvent(QPaintEvent* AEvent) {
     if (FCaption.isEmpty())
         return;
     QPainter painter(this);
-    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                   QPalette::WindowText));
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
     painter.drawText(contentsRect(), Qt::AlignCenter, FCaption);
 }

@@ -13,7 +13,9 @@ std::mt19937& Generator() {
 
 } // namespace
 
-void Randomize() { Generator().seed(std::random_device{}()); }
+void Randomize() {
+    Generator().seed(std::random_device{}());
+}
 
 int Random(int ARange) {
     if (ARange <= 0)

@@ -72,7 +72,9 @@ TfrmStakor::TfrmStakor(QWidget* AOwner)
     AfterConstruction();
 }
 
-TfrmStakor::~TfrmStakor() = default;
+TfrmStakor::~TfrmStakor() {
+    qApp->removeEventFilter(this);
+}
 
 void TfrmStakor::BindHandlers() {
     connect(dropPieceTimer, &QTimer::timeout, this, &TfrmStakor::dropPieceTimerTimer);
@@ -156,8 +158,9 @@ bool TfrmStakor::eventFilter(QObject* AWatched, QEvent* AEvent) {
 bool TfrmStakor::IsOwnShortcut(const QKeyEvent& AKey) const {
     const QKeySequence pressed(AKey.keyCombination());
     const QList<QAction*> actions = ui->ActionList1->actions();
-    return std::any_of(actions.begin(), actions.end(),
-                       [&pressed](const QAction* AAction) { return AAction->shortcut() == pressed; });
+    return std::any_of(actions.begin(), actions.end(), [&pressed](const QAction* AAction) {
+        return AAction->shortcut() == pressed;
+    });
 }
 
 void TfrmStakor::acBeginGameExecute() {
@@ -204,9 +207,13 @@ void TfrmStakor::acRigthExecute() {
     RedrawBoard();
 }
 
-void TfrmStakor::acClockWiseExecute() { Turn(rtClockWise); }
+void TfrmStakor::acClockWiseExecute() {
+    Turn(rtClockWise);
+}
 
-void TfrmStakor::acCounterClockExecute() { Turn(rtCounterClock); }
+void TfrmStakor::acCounterClockExecute() {
+    Turn(rtCounterClock);
+}
 
 void TfrmStakor::Button1Click() {
     Turn(ui->rbClockWise->isChecked() ? rtClockWise : rtCounterClock);
@@ -237,9 +244,13 @@ void TfrmStakor::btnStopClick() {
     ui->btnStop->setEnabled(false);
 }
 
-void TfrmStakor::cbRandomClick() { ui->cmbPieces->setEnabled(!ui->cbRandom->isChecked()); }
+void TfrmStakor::cbRandomClick() {
+    ui->cmbPieces->setEnabled(!ui->cbRandom->isChecked());
+}
 
-void TfrmStakor::cmbLevelChange() { SetLevel(ui->cmbLevel->currentIndex()); }
+void TfrmStakor::cmbLevelChange() {
+    SetLevel(ui->cmbLevel->currentIndex());
+}
 
 void TfrmStakor::acDrawNextPieceExecute() {
     const int shape = ui->cmbPieces->currentIndex();
@@ -261,7 +272,9 @@ void TfrmStakor::acDebugPrintExecute() {
     }
 }
 
-void TfrmStakor::acQuitExecute() { close(); }
+void TfrmStakor::acQuitExecute() {
+    close();
+}
 
 void TfrmStakor::About2Click() {
     if (!FAboutForm)

@@ -8,7 +8,9 @@
 namespace {
 
 TToken::TCells LongAt(int AColumn, int ATopRow) {
-    return {{{AColumn, ATopRow + 3}, {AColumn, ATopRow + 2}, {AColumn, ATopRow + 1},
+    return {{{AColumn, ATopRow + 3},
+             {AColumn, ATopRow + 2},
+             {AColumn, ATopRow + 1},
              {AColumn, ATopRow}}};
 }
 
@@ -51,12 +53,12 @@ TEST_F(StartUpTest, FormHasTheStoredGeometry) {
         QRect Geometry;
     };
     const Case cases[] = {
-        {"Image1", {8, 8, 310, 408}},       {"Panel1", {338, 35, 219, 381}},
-        {"Panel3", {338, 35, 222, 381}},    {"Panel4", {338, 35, 222, 381}},
-        {"Button6", {469, 4, 91, 25}},      {"Panel2", {111, 131, 353, 130}},
-        {"Button1", {132, 32, 75, 25}},     {"cmbLevel", {21, 344, 60, 21}},
-        {"Memo1", {9, -29, 214, 367}},      {"Image2", {6, 112, 126, 105}},
-        {"Memo2", {8, 242, 209, 127}},      {"Label3", {39, 23, 271, 74}},
+        {"Image1", {8, 8, 310, 408}},    {"Panel1", {338, 35, 219, 381}},
+        {"Panel3", {338, 35, 222, 381}}, {"Panel4", {338, 35, 222, 381}},
+        {"Button6", {469, 4, 91, 25}},   {"Panel2", {111, 131, 353, 130}},
+        {"Button1", {132, 32, 75, 25}},  {"cmbLevel", {21, 344, 60, 21}},
+        {"Memo1", {9, -29, 214, 367}},   {"Image2", {6, 112, 126, 105}},
+        {"Memo2", {8, 242, 209, 127}},   {"Label3", {39, 23, 271, 74}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Find<QWidget>(c.Name)->geometry().topLeft(), c.Geometry.topLeft()) << c.Name;
@@ -91,9 +93,13 @@ TEST_F(StartUpTest, InformationPanelCoversTheControlAndDebugPanels) {
 
 TEST(DropIntervalTest, FollowsTheLevelTable) {
     const std::pair<std::int32_t, int> cases[] = {
-        {0, 750},  {1, 500},  {2, 450},  {3, 400}, {4, 350},
-        {5, 300},  {6, 250},  {7, 225},  {8, 200}, {9, 185},
-        {10, 175}, {11, 175}, {-1, 175}, {std::numeric_limits<std::int32_t>::min(), 175}};
+        {0, 750},  {1, 500},
+        {2, 450},  {3, 400},
+        {4, 350},  {5, 300},
+        {6, 250},  {7, 225},
+        {8, 200},  {9, 185},
+        {10, 175}, {11, 175},
+        {-1, 175}, {std::numeric_limits<std::int32_t>::min(), 175}};
     for (const auto& [level, interval] : cases)
         EXPECT_EQ(DropInterval(level), interval) << "level " << level;
 }
@@ -238,8 +244,8 @@ TEST_F(PlayTest, PickedLevelSetsSpeedAndLabelButNotTheMultiplier) {
         int Interval;
         const char* Label;
     };
-    const Case cases[] = {{1, 500, "Level 2"}, {4, 350, "Level 5"}, {9, 185, "Level 10"},
-                          {0, 750, "Level 1"}};
+    const Case cases[] = {
+        {1, 500, "Level 2"}, {4, 350, "Level 5"}, {9, 185, "Level 10"}, {0, 750, "Level 1"}};
     for (const Case& c : cases) {
         QSignalSpy picked(levels, &QComboBox::activated);
         levels->setCurrentIndex(c.Index == 0 ? 1 : c.Index - 1);

@@ -68,10 +68,9 @@ TEST_F(KeyboardTest, FocusStartsOnTheRotateButtonWhichSpaceAndEnterPress) {
 }
 
 TEST_F(KeyboardTest, TabWalksTheCoveredControlsThenTheVisibleOnes) {
-    const char* const order[] = {"rbClockWise", "Button3", "Button4", "Button5",
-                                 "cbDebugMode", "btnStart", "btnStop", "Button2",
-                                 "cmbLevel",    "cbRandom", "Button6", "Memo1",
-                                 "Memo2",       "Button1"};
+    const char* const order[] = {"rbClockWise", "Button3", "Button4", "Button5",  "cbDebugMode",
+                                 "btnStart",    "btnStop", "Button2", "cmbLevel", "cbRandom",
+                                 "Button6",     "Memo1",   "Memo2",   "Button1"};
     for (const char* name : order) {
         Press(Qt::Key_Tab);
         EXPECT_EQ(Focused(), Find<QWidget>(name)) << name;
@@ -88,9 +87,8 @@ TEST_F(KeyboardTest, CommandKeysActWhereverTheFocusIs) {
         const QString memo = Find<QPlainTextEdit>("Memo1")->toPlainText();
         Form.acBeginGameExecute();
         const TToken::TCells start = Piece();
-        const TToken::TCells expected[] = {
-            Turned(start, rtClockWise), start,
-            Placed(tsLong, 6, 0), Placed(tsLong, 5, 0)};
+        const TToken::TCells expected[] = {Turned(start, rtClockWise), start, Placed(tsLong, 6, 0),
+                                           Placed(tsLong, 5, 0)};
         for (std::size_t i = 0; i < std::size(expected); ++i) {
             Press(PieceKeys[i].Key);
             EXPECT_EQ(Piece(), expected[i]) << PieceKeys[i].Command << " from " << holder;

@@ -13,7 +13,9 @@ namespace {
 
 constexpr int Inputs = 20000;
 
-QString Score(std::int32_t AScore) { return QString::asprintf("%.6d", AScore); }
+QString Score(std::int32_t AScore) {
+    return QString::asprintf("%.6d", AScore);
+}
 
 } // namespace
 
@@ -51,11 +53,16 @@ protected:
 
     void RandomInput() {
         static constexpr std::array<Qt::Key, 6> commandKeys{Qt::Key_Z, Qt::Key_X, Qt::Key_H,
-                                                             Qt::Key_F, Qt::Key_G, Qt::Key_P};
+                                                            Qt::Key_F, Qt::Key_G, Qt::Key_P};
         static constexpr std::array<Qt::KeyboardModifiers::enum_type, 4> modifiers{
             Qt::NoModifier, Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier};
         switch (Pick(14)) {
-        case 0: case 1: case 2: case 3: case 4: case 5:
+        case 0:
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 5:
             Key(commandKeys[static_cast<std::size_t>(Pick(6))],
                 Pick(4) == 0 ? modifiers[static_cast<std::size_t>(Pick(4))] : Qt::NoModifier);
             break;
@@ -79,8 +86,8 @@ protected:
                 QTest::mouseClick(Button("Button6"), Qt::LeftButton);
             break;
         case 9: {
-            static constexpr std::array<Qt::Key, 4> pickKeys{Qt::Key_Up, Qt::Key_Down,
-                                                             Qt::Key_Home, Qt::Key_End};
+            static constexpr std::array<Qt::Key, 4> pickKeys{Qt::Key_Up, Qt::Key_Down, Qt::Key_Home,
+                                                             Qt::Key_End};
             QTest::keyClick(Levels, pickKeys[static_cast<std::size_t>(Pick(4))]);
             break;
         }
@@ -105,8 +112,8 @@ protected:
         for (int row = 0; row < TBoard::RowCount; ++row) {
             for (int column = 0; column < TBoard::ColumnCount; ++column) {
                 const std::int32_t cell = board.Grid(row, column);
-                const bool edge = column == 0 || column == TBoard::RightWall ||
-                                  row == TBoard::FloorRow;
+                const bool edge =
+                    column == 0 || column == TBoard::RightWall || row == TBoard::FloorRow;
                 ASSERT_TRUE(edge ? cell == 1 : cell == 0 || cell == 1)
                     << "input " << AInput << ": cell " << row << ", " << column;
             }
@@ -116,8 +123,7 @@ protected:
                         cell.Y < TBoard::RowCount)
                 << "input " << AInput;
         }
-        ASSERT_EQ(Panel2->isVisibleTo(&Form), board.State() == bsGameOver)
-            << "input " << AInput;
+        ASSERT_EQ(Panel2->isVisibleTo(&Form), board.State() == bsGameOver) << "input " << AInput;
 
         // The score label changes only at landings, where it shows the score without the bonus
         // of a level reached at that landing.
@@ -153,7 +159,7 @@ TEST_F(StormTest, RandomInputsInEveryStateKeepTheGameSound) {
         RandomInput();
         ASSERT_NO_FATAL_FAILURE(ExpectSound(input));
         visited.insert(Form.Board().State() == bsGameOver ? gsOver
-                       : DropTimer->isActive()              ? gsRunning
+                       : DropTimer->isActive()            ? gsRunning
                                                           : gsStopped);
     }
     EXPECT_EQ(visited.size(), 3u) << "the storm reached running, stopped and over";
