@@ -15,6 +15,7 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 
 sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="$sanitizers" \
+    -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
 cmake --build build-sanitize -j "$jobs"
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1

@@ -1,14 +1,10 @@
 #include "model/uBoard.h"
 
-#include "platform/uCanvas.h"
-
 #include <algorithm>
 
 namespace {
 
-constexpr TColor BackgroundColor = 0xF3E0C7;
 constexpr TColor GridLineColor = 0xD0151F;
-constexpr TColor CellColor = 0xE6DB59;
 constexpr TColor FloorColor = 0xDDDDDD;
 
 constexpr int PlayfieldColumns = 10;
@@ -168,7 +164,7 @@ void TBoard::Draw(TCanvas& ACanvas) const {
         ACanvas.LineTo(x, FHeight);
     }
 
-    ACanvas.Brush.Color = CellColor;
+    ACanvas.Brush.Color = TToken::CellColor;
     for (int row = 1; row < FloorRow; ++row)
         for (int column = 1; column < RightWall; ++column)
             if (Cell(row, column) != 0)

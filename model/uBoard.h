@@ -16,6 +16,8 @@ public:
     static constexpr int ColumnCount = 12;
     static constexpr int FloorRow = RowCount - 1;
     static constexpr int RightWall = ColumnCount - 1;
+    // Behind the playfield, and behind the next piece in the window.
+    static constexpr TColor BackgroundColor = 0xF3E0C7;
 
     TBoard();
     // The piece holds a pointer to its board, so a board never moves.

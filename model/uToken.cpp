@@ -1,12 +1,8 @@
 #include "model/uToken.h"
 
-#include "platform/uCanvas.h"
-
 #include <algorithm>
 
 namespace {
-
-constexpr TColor CellColor = 0xE6DB59;
 
 using TOffsets = std::array<TBoardPoint, 4>;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/uCommonTypes.h"
+#include "platform/uCanvas.h"
 
 #include <array>
 #include <cstdint>
@@ -9,6 +10,9 @@
 class TToken final : public IDrawable {
 public:
     using TCells = std::array<TBoardPoint, 4>;
+
+    // The fill of every cell, falling or fixed.
+    static constexpr TColor CellColor = 0xE6DB59;
 
     // ABoard answers IsFree and must outlive the piece; without one the piece never moves and
     // always turns (the preview).

@@ -11,27 +11,17 @@
 
 namespace {
 
-// One piece: quarter turns clockwise, then columns to move (negative is left), then the drop.
-struct TPlacement {
-    int Turns;
-    int Shift;
-};
-
 // The shapes after the first two triangles, as indices into the piece list: three rows fill up
 // and go, and an S comes down over the rest.
 constexpr std::array NextShapes{4, 4, 2, 1, 2, 4, 4, 4, 6, 3};
-// No turns: every piece drops straight into its gap.
-constexpr std::array Plan{TPlacement{0, -4}, TPlacement{0, -1}, TPlacement{0, 2}, TPlacement{0, 4},
-                          TPlacement{0, -4}, TPlacement{0, -3}, TPlacement{0, 1}, TPlacement{0, 4},
-                          TPlacement{0, -1}, TPlacement{0, 2}};
+// Columns each piece moves before it drops, negative to the left; none is turned.
+constexpr std::array Shifts{-4, -1, 2, 4, -4, -3, 1, 4, -1, 2};
 constexpr int FallingRows = 7;
 
-void Place(TfrmStakor& AGame, const TPlacement& APlacement) {
-    for (int turn = 0; turn < APlacement.Turns; ++turn)
-        AGame.acClockWiseExecute();
-    for (int step = 0; step < APlacement.Shift; ++step)
+void Place(TfrmStakor& AGame, int AShift) {
+    for (int step = 0; step < AShift; ++step)
         AGame.acRigthExecute();
-    for (int step = 0; step > APlacement.Shift; --step)
+    for (int step = 0; step > AShift; --step)
         AGame.acLeftExecute();
     AGame.acDownExecute();
 }
@@ -52,8 +42,8 @@ int main(int argc, char* argv[]) {
     game.SetSleep([](int) {});
     game.show();
     game.acBeginGameExecute();
-    for (const TPlacement& placement : Plan)
-        Place(game, placement);
+    for (const int shift : Shifts)
+        Place(game, shift);
     for (int row = 0; row < FallingRows; ++row)
         game.dropPieceTimerTimer();
 

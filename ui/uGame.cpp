@@ -24,7 +24,6 @@ constexpr int LastLevelIndex = 9;
 constexpr std::array<int, LastLevelIndex + 1> DropIntervals{750, 500, 450, 400, 350,
                                                             300, 250, 225, 200, 185};
 constexpr int FastestDropInterval = 175;
-constexpr TColor PreviewBackground = 0xF3E0C7;
 
 // The score and the level are 32-bit; far past any real game they stop at the largest value.
 std::int32_t SaturatedAdd(std::int32_t AValue, std::int64_t AIncrement) {
@@ -133,7 +132,7 @@ void TfrmStakor::AfterConstruction() {
     const TToken& piece = FBoard->Token();
     FNextToken->SetCellSize(piece.CellWidth(), piece.CellHeight());
     TCanvas& preview = ui->Image2->Canvas();
-    preview.Brush.Color = PreviewBackground;
+    preview.Brush.Color = TBoard::BackgroundColor;
     preview.Rectangle(0, 0, ui->Image2->width(), ui->Image2->height());
 }
 
@@ -257,7 +256,7 @@ void TfrmStakor::acDrawNextPieceExecute() {
     if (shape >= 0)
         FNextToken->Place(static_cast<TTokenShape>(shape), PreviewColumn, PreviewRow);
     TCanvas& preview = ui->Image2->Canvas();
-    preview.Brush.Color = PreviewBackground;
+    preview.Brush.Color = TBoard::BackgroundColor;
     preview.Rectangle(0, 0, ui->Image2->width(), ui->Image2->height());
     FNextToken->Draw(preview);
 }

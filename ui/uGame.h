@@ -12,7 +12,6 @@
 
 class QAction;
 class QKeyEvent;
-class QLabel;
 class QPushButton;
 class QTimer;
 
