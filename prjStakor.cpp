@@ -1,7 +1,7 @@
-#include "platform/uForms.h"
-#include "platform/uRuntime.h"
-#include "ui/uAbout.h"
-#include "ui/uGame.h"
+#include "uAbout.h"
+#include "uForms.h"
+#include "uGame.h"
+#include "uRuntime.h"
 
 #include <QApplication>
 #include <QIcon>

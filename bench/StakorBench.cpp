@@ -1,11 +1,11 @@
 // Benchmarks of painting and play through the real main window, each beside the floor it is
 // compared with. Run on a real platform (bench/run.sh uses xcb on Xvfb): offscreen flushes
 // nothing.
-#include "model/uBoard.h"
-#include "platform/uForms.h"
-#include "platform/uImage.h"
-#include "platform/uRuntime.h"
-#include "ui/uGame.h"
+#include "uBoard.h"
+#include "uForms.h"
+#include "uGame.h"
+#include "uImage.h"
+#include "uRuntime.h"
 
 #include <QApplication>
 #include <QComboBox>

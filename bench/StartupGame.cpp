@@ -1,10 +1,10 @@
 // The game's own start-up, as in its main(), ending at the main window's first paint.
 #include "FirstPaint.h"
 
-#include "platform/uForms.h"
-#include "platform/uRuntime.h"
-#include "ui/uAbout.h"
-#include "ui/uGame.h"
+#include "uAbout.h"
+#include "uForms.h"
+#include "uGame.h"
+#include "uRuntime.h"
 
 int main(int argc, char* argv[]) {
     Randomize();

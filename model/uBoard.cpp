@@ -1,4 +1,4 @@
-#include "model/uBoard.h"
+#include "uBoard.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/uCommonTypes.h"
-#include "model/uToken.h"
+#include "uCommonTypes.h"
+#include "uToken.h"
 
 #include <array>
 #include <cstdint>

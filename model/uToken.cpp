@@ -1,4 +1,4 @@
-#include "model/uToken.h"
+#include "uToken.h"
 
 #include <algorithm>
 

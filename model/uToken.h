@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/uCommonTypes.h"
-#include "platform/uCanvas.h"
+#include "uCanvas.h"
+#include "uCommonTypes.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Plays a short scripted game offscreen and saves the main window as the README's picture.
-#include "platform/uForms.h"
-#include "ui/uGame.h"
+#include "uForms.h"
+#include "uGame.h"
 
 #include <QApplication>
 #include <QPixmap>

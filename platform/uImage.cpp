@@ -1,4 +1,4 @@
-#include "platform/uImage.h"
+#include "uImage.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -92,8 +92,9 @@ private:
         }
     }
 
-    // Bresenham's line from AFrom to ATo, ATo excluded; 64-bit errors cannot overflow. It walks
-    // every pixel, off the bitmap too: the game's lines are all rows and columns.
+    // Bresenham's line from AFrom to ATo, ATo excluded; 64-bit errors cannot overflow. The game
+    // draws only rows and columns, but LineTo keeps its meaning for any two points rather than
+    // draw a wrong picture silently. It walks every pixel, off the bitmap too.
     void SlantedLine(QPoint AFrom, QPoint ATo) {
         const std::int64_t dx = std::abs(std::int64_t{ATo.x()} - AFrom.x());
         const std::int64_t dy = -std::abs(std::int64_t{ATo.y()} - AFrom.y());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/uCanvas.h"
+#include "uCanvas.h"
 
 #include <QImage>
 #include <QWidget>

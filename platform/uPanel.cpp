@@ -1,4 +1,4 @@
-#include "platform/uPanel.h"
+#include "uPanel.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "platform/uRuntime.h"
+#include "uRuntime.h"
 
 #include <chrono>
 #include <random>

@@ -1,6 +1,6 @@
-#include "ui/uAbout.h"
+#include "uAbout.h"
 
-#include "platform/uForms.h"
+#include "uForms.h"
 #include "ui_uAbout.h"
 
 #include <QKeyEvent>

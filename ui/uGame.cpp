@@ -1,7 +1,7 @@
-#include "ui/uGame.h"
+#include "uGame.h"
 
-#include "platform/uForms.h"
-#include "platform/uRuntime.h"
+#include "uForms.h"
+#include "uRuntime.h"
 #include "ui_uGame.h"
 
 #include <QKeyEvent>
@@ -19,7 +19,6 @@ constexpr std::int32_t SpawnRow = 0;
 constexpr std::int32_t PreviewColumn = 2;
 constexpr std::int32_t PreviewRow = 2;
 constexpr int HardDropRowPause = 50;
-constexpr std::int32_t LinesPerLevel = 100;
 constexpr int LastLevelIndex = 9;
 constexpr std::array<int, LastLevelIndex + 1> DropIntervals{750, 500, 450, 400, 350,
                                                             300, 250, 225, 200, 185};
@@ -29,6 +28,17 @@ constexpr int FastestDropInterval = 175;
 std::int32_t SaturatedAdd(std::int32_t AValue, std::int64_t AIncrement) {
     return static_cast<std::int32_t>(
         std::min<std::int64_t>(AValue + AIncrement, std::numeric_limits<std::int32_t>::max()));
+}
+
+// The lines the whole game must reach before the level after this list index; a total, not a
+// count within the level.
+std::int32_t LevelThreshold(int ALevelIndex) {
+    return (ALevelIndex + 1) * 100;
+}
+
+// Paid at each level-up for the level being left.
+std::int64_t LevelUpBonus(std::int32_t ALevel) {
+    return std::int64_t{ALevel} * 100;
 }
 
 void SetCaption(QLabel* ALabel, const QString& ACaption) {
@@ -131,9 +141,7 @@ void TfrmStakor::AfterConstruction() {
     FBoard->Draw(ui->Image1->Canvas());
     const TToken& piece = FBoard->Token();
     FNextToken->SetCellSize(piece.CellWidth(), piece.CellHeight());
-    TCanvas& preview = ui->Image2->Canvas();
-    preview.Brush.Color = TBoard::BackgroundColor;
-    preview.Rectangle(0, 0, ui->Image2->width(), ui->Image2->height());
+    PaintPreviewBackground();
 }
 
 void TfrmStakor::showEvent(QShowEvent* AEvent) {
@@ -178,8 +186,6 @@ void TfrmStakor::acBeginGameExecute() {
 }
 
 void TfrmStakor::dropPieceTimerTimer() {
-    if (!FBoard)
-        return;
     if (!FBoard->Token().MoveDown())
         PieceLanded();
     RedrawBoard();
@@ -226,21 +232,15 @@ void TfrmStakor::Turn(TRotation ARotation) {
 }
 
 void TfrmStakor::acStartStopExecute() {
-    SetTimerEnabled(!dropPieceTimer->isActive());
-    ui->btnStart->setEnabled(!dropPieceTimer->isActive());
-    ui->btnStop->setEnabled(dropPieceTimer->isActive());
+    SetRunning(!dropPieceTimer->isActive());
 }
 
 void TfrmStakor::btnStartClick() {
-    SetTimerEnabled(true);
-    ui->btnStart->setEnabled(false);
-    ui->btnStop->setEnabled(true);
+    SetRunning(true);
 }
 
 void TfrmStakor::btnStopClick() {
-    SetTimerEnabled(false);
-    ui->btnStart->setEnabled(true);
-    ui->btnStop->setEnabled(false);
+    SetRunning(false);
 }
 
 void TfrmStakor::cbRandomClick() {
@@ -255,10 +255,8 @@ void TfrmStakor::acDrawNextPieceExecute() {
     const int shape = ui->cmbPieces->currentIndex();
     if (shape >= 0)
         FNextToken->Place(static_cast<TTokenShape>(shape), PreviewColumn, PreviewRow);
-    TCanvas& preview = ui->Image2->Canvas();
-    preview.Brush.Color = TBoard::BackgroundColor;
-    preview.Rectangle(0, 0, ui->Image2->width(), ui->Image2->height());
-    FNextToken->Draw(preview);
+    PaintPreviewBackground();
+    FNextToken->Draw(ui->Image2->Canvas());
 }
 
 void TfrmStakor::acDebugPrintExecute() {
@@ -300,6 +298,13 @@ void TfrmStakor::ChooseNextPiece() {
     ui->acDrawNextPiece->trigger();
 }
 
+// Outlined with the preview's own pen, which nothing changes: a thin black frame.
+void TfrmStakor::PaintPreviewBackground() {
+    TCanvas& preview = ui->Image2->Canvas();
+    preview.Brush.Color = TBoard::BackgroundColor;
+    preview.Rectangle(0, 0, ui->Image2->width(), ui->Image2->height());
+}
+
 void TfrmStakor::RedrawBoard() {
     FBoard->Draw(ui->Image1->Canvas());
     ui->Image1->Refresh();
@@ -316,10 +321,10 @@ void TfrmStakor::PieceLanded() {
         return;
     }
     const int levelIndex = ui->cmbLevel->currentIndex();
-    if (FBoard->Lines() >= (levelIndex + 1) * LinesPerLevel) {
+    if (FBoard->Lines() >= LevelThreshold(levelIndex)) {
         if (levelIndex < LastLevelIndex)
             ui->cmbLevel->setCurrentIndex(levelIndex + 1);
-        FScore = SaturatedAdd(FScore, std::int64_t{FLevel} * LinesPerLevel);
+        FScore = SaturatedAdd(FScore, LevelUpBonus(FLevel));
         FLevel = SaturatedAdd(FLevel, 1);
         SetLevel(FLevel);
     }
@@ -341,9 +346,16 @@ void TfrmStakor::SetLevel(std::int32_t ALevel) {
 
 void TfrmStakor::ShowLines() {
     const std::int32_t lines = FBoard->Lines();
-    const std::int32_t threshold = (ui->cmbLevel->currentIndex() + 1) * LinesPerLevel;
+    const std::int32_t threshold = LevelThreshold(ui->cmbLevel->currentIndex());
     SetCaption(ui->lblLines, QStringLiteral("Lines %1").arg(lines));
     SetCaption(ui->lblRemain, QStringLiteral("Remain %1").arg(std::max(0, threshold - lines)));
+}
+
+// Start and Stop offer whichever of the two is possible.
+void TfrmStakor::SetRunning(bool ARunning) {
+    SetTimerEnabled(ARunning);
+    ui->btnStart->setEnabled(!ARunning);
+    ui->btnStop->setEnabled(ARunning);
 }
 
 // Enabling a running timer leaves its countdown alone; only a stopped one starts afresh.

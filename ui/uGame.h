@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/uBoard.h"
-#include "model/uToken.h"
+#include "uBoard.h"
+#include "uToken.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -83,6 +83,8 @@ private:
     void ShowGameOver();
     void SetLevel(std::int32_t ALevel);
     void ShowLines();
+    void PaintPreviewBackground();
+    void SetRunning(bool ARunning);
     void SetTimerEnabled(bool AEnabled);
     void LogPieceCells();
     bool IsOwnShortcut(const QKeyEvent& AKey) const;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/uBoard.h"
+#include "uBoard.h"
 
 #include <map>
 #include <string>

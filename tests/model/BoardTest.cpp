@@ -1,6 +1,6 @@
-#include "model/uBoard.h"
-#include "tests/model/BoardPicture.h"
-#include "tests/model/RecordingCanvas.h"
+#include "BoardPicture.h"
+#include "RecordingCanvas.h"
+#include "uBoard.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "model/uBoard.h"
-#include "model/uToken.h"
-#include "tests/model/BoardPicture.h"
-#include "tests/model/RecordingCanvas.h"
+#include "BoardPicture.h"
+#include "RecordingCanvas.h"
+#include "uBoard.h"
+#include "uToken.h"
 
 #include <gtest/gtest.h>
 

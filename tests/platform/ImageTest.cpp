@@ -1,6 +1,6 @@
 #include "Pixels.h"
 
-#include "platform/uImage.h"
+#include "uImage.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,6 +1,6 @@
 #include "Pixels.h"
 
-#include "platform/uPanel.h"
+#include "uPanel.h"
 
 #include <QPalette>
 

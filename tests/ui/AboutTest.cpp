@@ -1,5 +1,5 @@
-#include "ui/uAbout.h"
-#include "ui/uGame.h"
+#include "uAbout.h"
+#include "uGame.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "model/uBoard.h"
-#include "platform/uImage.h"
-#include "platform/uPanel.h"
-#include "ui/uGame.h"
+#include "QtPrinters.h"
+#include "uBoard.h"
+#include "uGame.h"
+#include "uImage.h"
+#include "uPanel.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -23,12 +24,6 @@
 inline void PrintTo(const TBoardPoint& APoint, std::ostream* AStream) {
     *AStream << "(" << APoint.X << ", " << APoint.Y << ")";
 }
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& AText, std::ostream* AStream) {
-    *AStream << '"' << AText.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 // A main window whose random draws come from a script and whose sleeps are only recorded.
 class GameFixture : public testing::Test {

@@ -1,6 +1,6 @@
 #include "GameFixture.h"
 
-#include "ui/uAbout.h"
+#include "uAbout.h"
 
 #include <QApplication>
 #include <QMenu>

@@ -1,7 +1,7 @@
 #include "Pixels.h"
 
-#include "platform/uImage.h"
-#include "ui/uGame.h"
+#include "uGame.h"
+#include "uImage.h"
 
 namespace {
 

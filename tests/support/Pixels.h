@@ -1,19 +1,13 @@
 #pragma once
 
+#include "QtPrinters.h"
+
 #include <QImage>
-#include <QString>
 
 #include <gtest/gtest.h>
 
 #include <map>
-#include <ostream>
 #include <string>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& AText, std::ostream* AStream) {
-    *AStream << '"' << AText.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 // Reads a bitmap in logical pixels, whatever its device pixel ratio: each logical pixel is the
 // block of device pixels from round(x * ratio) up to round((x + 1) * ratio).

@@ -1,4 +1,4 @@
-#include "platform/uForms.h"
+#include "uForms.h"
 
 #include <QApplication>
 
