@@ -212,15 +212,8 @@ void TImage::paintEvent(QPaintEvent* /*AEvent*/) {
     if (std::exchange(FResized, false))
         emit PixelSizeChanged();
     FUpdatePending = false;
-    QPainter painter(this);
-    // One bitmap pixel to one device pixel, from the device pixel nearest the widget's corner,
-    // where Qt's clip of the widget begins too.
-    const QTransform device = painter.deviceTransform();
-    const QPointF corner = device.map(QPointF(0, 0));
-    painter.setWorldTransform(QTransform::fromTranslate(qRound(corner.x()), qRound(corner.y())) *
-                              device.inverted());
-    const QImage& bitmap = FCanvas->Bitmap();
-    painter.drawImage(QRectF(QPointF(0, 0), bitmap.size()), bitmap);
+    // The bitmap carries the device pixel ratio, so Qt puts it on screen one to one.
+    QPainter(this).drawImage(QPoint(0, 0), FCanvas->Bitmap());
 }
 
 void TImage::resizeEvent(QResizeEvent* AEvent) {
