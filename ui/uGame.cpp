@@ -114,8 +114,8 @@ void TfrmStakor::BindHandlers() {
     BindMenuItem(ui->Pause1, ui->acStartStop);
     BindMenuItem(ui->Quit1, ui->acQuit);
     connect(ui->About2, &QAction::triggered, this, &TfrmStakor::About2Click);
-    connect(ui->Image1, &TImage::PixelSizeChanged, this, &TfrmStakor::ImagePixelSizeChanged);
-    connect(ui->Image2, &TImage::PixelSizeChanged, this, &TfrmStakor::ImagePixelSizeChanged);
+    // Both images share the window's pixel ratio; the playfield, painted first, redraws both.
+    connect(ui->Image1, &TImage::PixelSizeChanged, this, &TfrmStakor::Image1PixelSizeChanged);
 
     // Only the checked radio button is a tab stop.
     connect(ui->rbClockWise, &QRadioButton::toggled, this, [this](bool AChecked) {
@@ -160,7 +160,7 @@ void TfrmStakor::ShareCellSize() {
 
 // On a screen of another pixel ratio both images start again at their new size. This runs
 // inside a paint, so it draws without a Refresh.
-void TfrmStakor::ImagePixelSizeChanged() {
+void TfrmStakor::Image1PixelSizeChanged() {
     SetBoardSize();
     ShareCellSize();
     FBoard->Draw(ui->Image1->Canvas());

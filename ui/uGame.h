@@ -76,7 +76,7 @@ private:
     void AfterConstruction();
     void SetBoardSize();
     void ShareCellSize();
-    void ImagePixelSizeChanged();
+    void Image1PixelSizeChanged();
 
     void Turn(TRotation ARotation);
     void SpawnPiece();
