@@ -22,7 +22,7 @@ public:
     explicit TImage(QWidget* AParent = nullptr);
     ~TImage() override;
 
-    // Drawing schedules a repaint; the bitmap exists at the widget's size from the first call.
+    // Drawing schedules a repaint; the bitmap exists at its size from the first call.
     TCanvas& Canvas();
     // The canvas's size: the device pixels the widget covers on screen, its size times its
     // device pixel ratio give or take one where the ratio is fractional.
@@ -33,9 +33,10 @@ public:
     const QImage& Picture();
 
 signals:
-    // The canvas changed its size (the widget moved to a screen of another pixel ratio, or was
-    // resized); what it showed keeps its place in device pixels. Emitted from within a paint,
-    // before the bitmap goes on screen: draw again, but do not Refresh.
+    // The canvas changed its size: the window moved to a screen of another pixel ratio, or the
+    // widget changed its size or place. What it showed keeps its place in device pixels.
+    // Emitted from within a paint, before the bitmap goes on screen: draw again, but do not
+    // Refresh.
     void PixelSizeChanged();
 
 protected:

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -74,4 +77,27 @@ inline QImage ShownOnScreen(QWidget& AWindow) {
     if (device == nullptr || device->devType() != QInternal::Image)
         return {};
     return static_cast<QImage*>(device)->copy();
+}
+
+// How much of the text colour AText a picture of text holds over its background (the colour
+// at its top left corner), in whole pixels' worth: each pixel counts for how far it lies from
+// the background towards the text, along the channel where the two differ most.
+inline double TextInk(const QImage& AImage, QColor AText) {
+    const QColor background = AImage.pixelColor(0, 0);
+    const auto channel = [](QColor AColour, int AIndex) {
+        return AIndex == 0 ? AColour.red() : AIndex == 1 ? AColour.green() : AColour.blue();
+    };
+    int widest = 0;
+    for (int index = 1; index < 3; ++index)
+        if (std::abs(channel(AText, index) - channel(background, index)) >
+            std::abs(channel(AText, widest) - channel(background, widest)))
+            widest = index;
+    const double span = channel(AText, widest) - channel(background, widest);
+    double ink = 0;
+    for (int y = 0; y < AImage.height(); ++y)
+        for (int x = 0; x < AImage.width(); ++x)
+            ink += std::clamp(
+                (channel(AImage.pixelColor(x, y), widest) - channel(background, widest)) / span,
+                0.0, 1.0);
+    return ink;
 }
