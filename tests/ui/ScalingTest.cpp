@@ -21,22 +21,20 @@ TImage& Image(TfrmStakor& AForm, const char* AName) {
     return *AForm.findChild<TImage*>(QLatin1String(AName));
 }
 
-// The rows of column AX, or the columns of row AY, that show AColour.
-TPixelSet RowsOf(const QImage& APicture, int AX, qint64 AColour) {
+// The places along column AIndex (the rows) or row AIndex (the columns) that show AColour.
+TPixelSet Showing(const QImage& APicture, bool AColumn, int AIndex, qint64 AColour) {
     const TDevicePixels pixels(APicture);
-    TPixelSet rows;
-    for (int y = 0; y < APicture.height(); ++y)
-        if (pixels.At(AX, y) == AColour)
-            rows.insert(y);
-    return rows;
+    TPixelSet places;
+    for (int i = 0; i < (AColumn ? APicture.height() : APicture.width()); ++i)
+        if ((AColumn ? pixels.At(AIndex, i) : pixels.At(i, AIndex)) == AColour)
+            places.insert(i);
+    return places;
+}
+TPixelSet RowsOf(const QImage& APicture, int AX, qint64 AColour) {
+    return Showing(APicture, true, AX, AColour);
 }
 TPixelSet ColumnsOf(const QImage& APicture, int AY, qint64 AColour) {
-    const TDevicePixels pixels(APicture);
-    TPixelSet columns;
-    for (int x = 0; x < APicture.width(); ++x)
-        if (pixels.At(x, AY) == AColour)
-            columns.insert(x);
-    return columns;
+    return Showing(APicture, false, AY, AColour);
 }
 
 std::string Text(const TPixelSet& ASet) {
