@@ -67,17 +67,15 @@ QString PlatformFailure(const TCommandLine& ACommandLine, const QString& AQtMess
         .arg(Displays(ACommandLine));
 }
 
+// Help, version or a mistake, each answered without opening anything.
 int Answer(const TCommandLine& ACommandLine) {
-    switch (ACommandLine.Command) {
-    case TCommand::cmHelp:
+    if (ACommandLine.Command == TCommand::cmHelp) {
         std::fputs(Usage(), stdout);
         return EXIT_SUCCESS;
-    case TCommand::cmVersion:
+    }
+    if (ACommandLine.Command == TCommand::cmVersion) {
         std::puts("My Stakor " STAKOR_VERSION);
         return EXIT_SUCCESS;
-    case TCommand::cmError:
-    case TCommand::cmRun:
-        break;
     }
     std::fprintf(stderr, "stakor: %s\n%s", ACommandLine.Error.c_str(), Usage());
     return ExitUsage;
