@@ -327,7 +327,8 @@ void TfrmStakor::ChooseNextPiece() {
 void TfrmStakor::PaintPreviewBackground() {
     TCanvas& preview = ui->Image2->Canvas();
     preview.Brush.Color = TBoard::BackgroundColor;
-    preview.Rectangle(0, 0, ui->Image2->PixelSize().width(), ui->Image2->PixelSize().height());
+    const QSize size = ui->Image2->PixelSize();
+    preview.Rectangle(0, 0, size.width(), size.height());
 }
 
 // Until the first next piece is placed, the piece lies outside the image and paints nothing.

@@ -341,7 +341,7 @@ TEST(ImageRefreshTest, ShowsTheBitmapOnScreen) {
 
 // A window of a known colour with one child of the given geometry.
 struct TWindowWith {
-    explicit TWindowWith(QWidget* AChild, QRect AGeometry) {
+    TWindowWith(QWidget* AChild, QRect AGeometry) {
         Window.resize(24, 16);
         Window.setPalette(QPalette(Qt::white));
         Window.setAutoFillBackground(true);
