@@ -1,18 +1,122 @@
 #include "uForms.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFont>
 #include <QFontDatabase>
+#include <QGuiApplication>
+#include <QMargins>
 #include <QScreen>
+#include <QThread>
 #include <QWidget>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace {
+
+// How long a first show waits for the window manager to say how large its frame will be.
+constexpr int FrameAnswerWait = 250;
+
+struct TFreeReply {
+    void operator()(void* AReply) const { std::free(AReply); }
+};
+template <typename T> using TReply = std::unique_ptr<T, TFreeReply>;
+
+xcb_atom_t Atom(xcb_connection_t* AConnection, const char* AName) {
+    const TReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+        AConnection,
+        xcb_intern_atom(AConnection, 0, static_cast<std::uint16_t>(std::strlen(AName)), AName),
+        nullptr));
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+// A property of 32-bit values; empty when the window does not have it.
+std::vector<std::uint32_t> Property(xcb_connection_t* AConnection, xcb_window_t AWindow,
+                                    xcb_atom_t AName, xcb_atom_t AType) {
+    const TReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        AConnection, xcb_get_property(AConnection, 0, AWindow, AName, AType, 0, 1024), nullptr));
+    if (!reply || reply->type != AType || reply->format != 32)
+        return {};
+    const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+    return {values, values + reply->value_len};
+}
+
+xcb_window_t Root(xcb_connection_t* AConnection, xcb_window_t AWindow) {
+    const TReply<xcb_get_geometry_reply_t> reply(
+        xcb_get_geometry_reply(AConnection, xcb_get_geometry(AConnection, AWindow), nullptr));
+    return reply ? reply->root : xcb_window_t{XCB_WINDOW_NONE};
+}
+
+// The frame an EWMH window manager will put around a window that is not mapped yet, in device
+// pixels: asking lets the window appear where it belongs instead of jumping there once framed.
+std::optional<QMargins> RequestFrameExtents(xcb_connection_t* AConnection, xcb_window_t AWindow) {
+    const xcb_window_t root = Root(AConnection, AWindow);
+    const xcb_atom_t request = Atom(AConnection, "_NET_REQUEST_FRAME_EXTENTS");
+    const std::vector<std::uint32_t> supported =
+        Property(AConnection, root, Atom(AConnection, "_NET_SUPPORTED"), XCB_ATOM_ATOM);
+    if (root == XCB_WINDOW_NONE ||
+        std::find(supported.begin(), supported.end(), request) == supported.end())
+        return std::nullopt;
+
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = AWindow;
+    message.type = request;
+    xcb_send_event(AConnection, 0, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(AConnection);
+
+    const xcb_atom_t extents = Atom(AConnection, "_NET_FRAME_EXTENTS");
+    const QDeadlineTimer deadline(FrameAnswerWait);
+    do {
+        const std::vector<std::uint32_t> sides =
+            Property(AConnection, AWindow, extents, XCB_ATOM_CARDINAL);
+        if (sides.size() == 4)
+            return QMargins(static_cast<int>(sides[0]), static_cast<int>(sides[2]),
+                            static_cast<int>(sides[1]), static_cast<int>(sides[3]));
+        QThread::msleep(1);
+    } while (!deadline.hasExpired());
+    return std::nullopt;
+}
+
+// The frame the window will get, in its own pixels; none where the window system does not
+// say before the window is shown.
+QMargins ComingFrame(QWidget& AWindow) {
+    // The offscreen platform offers this interface too, without real windows behind it.
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || x11 == nullptr ||
+        x11->connection() == nullptr)
+        return {};
+    const std::optional<QMargins> frame =
+        RequestFrameExtents(x11->connection(), static_cast<xcb_window_t>(AWindow.winId()));
+    if (!frame)
+        return {};
+    const qreal ratio = AWindow.devicePixelRatioF();
+    return QMargins(qRound(frame->left() / ratio), qRound(frame->top() / ratio),
+                    qRound(frame->right() / ratio), qRound(frame->bottom() / ratio));
+}
+
+} // namespace
 
 void CenterOnScreen(QWidget& AWindow) {
     const QScreen* screen = AWindow.screen();
     if (screen == nullptr)
         return;
-    QRect frame = AWindow.frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    AWindow.move(frame.topLeft());
+    const QMargins frame = ComingFrame(AWindow);
+    QRect outer = AWindow.geometry().marginsAdded(frame);
+    outer.moveCenter(screen->availableGeometry().center());
+    // By the difference, whether or not Qt counts a frame in pos() yet.
+    AWindow.move(AWindow.pos() + (outer - frame).topLeft() - AWindow.geometry().topLeft());
 }
 
 void RegisterFormFonts() {

@@ -5,8 +5,11 @@
 #include "uRuntime.h"
 #include "ui_uGame.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTimer>
 
 #include <algorithm>
@@ -40,6 +43,12 @@ std::int32_t LevelThreshold(int ALevelIndex) {
 // Paid at each level-up for the level being left.
 std::int64_t LevelUpBonus(std::int32_t ALevel) {
     return std::int64_t{ALevel} * 100;
+}
+
+// An open menu, or the menu bar that a lone Alt gave the focus.
+bool MenuHasKeyboard() {
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr ||
+           qobject_cast<QMenuBar*>(QApplication::focusWidget()) != nullptr;
 }
 
 void SetCaption(QLabel* ALabel, const QString& ACaption) {
@@ -175,11 +184,12 @@ void TfrmStakor::showEvent(QShowEvent* AEvent) {
     QMainWindow::showEvent(AEvent);
 }
 
-// A text field claims printable keys before shortcuts see them; the game's keys win.
+// A text field claims printable keys before shortcuts see them; the game's keys win. A menu
+// that has the keyboard keeps them, as its letters choose its items.
 bool TfrmStakor::eventFilter(QObject* AWatched, QEvent* AEvent) {
     if (AEvent->type() == QEvent::ShortcutOverride &&
         IsOwnShortcut(*static_cast<QKeyEvent*>(AEvent))) {
-        AEvent->ignore();
+        AEvent->setAccepted(MenuHasKeyboard());
         return true;
     }
     return QMainWindow::eventFilter(AWatched, AEvent);

@@ -34,7 +34,8 @@ public:
 
     void OpenAbout() {
         game.findChild<QAction*>(QStringLiteral("About2"))->trigger();
-        Settle();
+        // An X server activates a window some events after it maps it.
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&about));
         ASSERT_EQ(QApplication::activeWindow(), &about);
     }
 

@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Runs a command on a display server of its own, started here and ended by its process id:
+#
+#   run-on-display.sh xvfb|openbox|weston COMMAND [ARGUMENT...]
+#
+# xvfb is a bare X server, openbox the same with a window manager, weston a headless Wayland
+# compositor with a runtime folder of its own. The command runs with DISPLAY or WAYLAND_DISPLAY
+# set to that server, for at most RUN_ON_DISPLAY_TIMEOUT seconds (300 unless set); its exit
+# status is the script's.
+set -euo pipefail
+
+if [[ $# -lt 2 || ! $1 =~ ^(xvfb|openbox|weston)$ ]]; then
+    echo "usage: $0 xvfb|openbox|weston COMMAND [ARGUMENT...]" >&2
+    exit 2
+fi
+server=$1
+shift
+
+readonly ready_seconds=10
+folder=$(mktemp -d)
+pids=()
+
+# Servers end in the reverse order of their start, each given a few seconds before it is killed.
+stop_servers() {
+    local i pid
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+        pid=${pids[i]}
+        kill "$pid" 2>/dev/null || continue
+        for _ in {1..50}; do
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -KILL "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    rm -rf "$folder"
+}
+trap stop_servers EXIT
+
+# Waits until the test command succeeds; fails when the server ends first or takes too long.
+wait_until() {
+    local what=$1 pid=$2
+    shift 2
+    local deadline=$((SECONDS + ready_seconds))
+    until "$@"; do
+        if ! kill -0 "$pid" 2>/dev/null || ((SECONDS >= deadline)); then
+            echo "$0: $what did not start; its output:" >&2
+            cat "$folder"/*.log >&2 2>/dev/null || true
+            exit 1
+        fi
+        sleep 0.05
+    done
+}
+
+start_x_server() {
+    # -displayfd picks a display no other server holds and writes its number once it is ready.
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$folder/display" \
+        >"$folder/xvfb.log" 2>&1 &
+    pids+=($!)
+    wait_until Xvfb "$!" grep -q '^[0-9]' "$folder/display"
+    DISPLAY=:$(head -n 1 "$folder/display")
+    export DISPLAY
+    unset WAYLAND_DISPLAY
+}
+
+start_window_manager() {
+    # Its own empty configuration folder, so that only the system's defaults apply.
+    XDG_CONFIG_HOME=$folder openbox --sm-disable --startup "touch '$folder/openbox-ready'" \
+        >"$folder/openbox.log" 2>&1 &
+    pids+=($!)
+    wait_until openbox "$!" test -e "$folder/openbox-ready"
+}
+
+start_compositor() {
+    export XDG_RUNTIME_DIR=$folder/runtime
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    weston --backend=headless-backend.so --no-config --idle-time=0 --socket=wayland-test \
+        >"$folder/weston.log" 2>&1 &
+    pids+=($!)
+    wait_until weston "$!" test -S "$XDG_RUNTIME_DIR/wayland-test"
+    export WAYLAND_DISPLAY=wayland-test
+    unset DISPLAY
+}
+
+case $server in
+xvfb) start_x_server ;;
+openbox) start_x_server && start_window_manager ;;
+weston) start_compositor ;;
+esac
+
+status=0
+timeout --kill-after=10 "${RUN_ON_DISPLAY_TIMEOUT:-300}" "$@" || status=$?
+exit "$status"
