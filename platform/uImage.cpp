@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -15,8 +16,7 @@ constexpr QRgb ToRgb(TColor AColor) {
 
 } // namespace
 
-// Owns the bitmap and writes into its scan lines. Every shape comes down to filled spans of
-// logical pixels, each covering its block of device pixels.
+// Owns the bitmap and writes into its scan lines, one canvas pixel to one device pixel.
 class TImage::TBitmapCanvas final : public TCanvas {
 public:
     explicit TBitmapCanvas(TImage& AImage)
@@ -24,18 +24,22 @@ public:
 
     QImage& Bitmap() { return FBitmap; }
 
-    // Gives the bitmap the widget's size and pixel ratio, keeping what is drawn at its place.
-    void Fit(QSize ASize, qreal AScale) {
-        if (ASize == FSize && AScale == FScale)
-            return;
-        QImage bitmap(ASize * AScale, QImage::Format_RGB32);
-        bitmap.setDevicePixelRatio(AScale);
+    // Gives the bitmap this size in device pixels, keeping what is drawn at its place; true when
+    // an existing bitmap changed its size.
+    bool Fit(QSize ASize, qreal AScale) {
+        if (ASize == FBitmap.size() && AScale == FBitmap.devicePixelRatio())
+            return false;
+        const bool resized = !FBitmap.isNull() && ASize != FBitmap.size();
+        QImage bitmap(ASize, QImage::Format_RGB32);
         bitmap.fill(Qt::white);
-        if (!FBitmap.isNull())
+        if (!FBitmap.isNull()) {
+            // Device pixels stay where they were, whatever the ratio.
+            FBitmap.setDevicePixelRatio(1);
             QPainter(&bitmap).drawImage(0, 0, FBitmap);
+        }
+        bitmap.setDevicePixelRatio(AScale);
         FBitmap = std::move(bitmap);
-        FSize = ASize;
-        FScale = AScale;
+        return resized;
     }
 
     void Rectangle(int ALeft, int ATop, int ARight, int ABottom) override {
@@ -74,9 +78,9 @@ private:
     void PenRun(int AX0, int AY0, int AX1, int AY1) {
         const bool row = AY0 == AY1;
         const int left = std::max(std::min(AX0, AX1), 0);
-        const int right = std::min(std::max(AX0, AX1), FSize.width() - 1);
+        const int right = std::min(std::max(AX0, AX1), FBitmap.width() - 1);
         const int top = std::max(std::min(AY0, AY1), 0);
-        const int bottom = std::min(std::max(AY0, AY1), FSize.height() - 1);
+        const int bottom = std::min(std::max(AY0, AY1), FBitmap.height() - 1);
         if (left > right || top > bottom)
             return;
         const QRgb colour = ToRgb(Pen.Color);
@@ -121,31 +125,21 @@ private:
             Fill(AX, AY, AX + 1, AY + 1, ToRgb(Pen.Color));
     }
 
-    // Fills the logical pixels [ALeft, ARight) x [ATop, ABottom), clipped to the bitmap.
+    // Fills the pixels [ALeft, ARight) x [ATop, ABottom), clipped to the bitmap.
     void Fill(int ALeft, int ATop, int ARight, int ABottom, QRgb AColor) {
-        const int left = Device(ALeft, FSize.width());
-        const int right = Device(ARight, FSize.width());
-        const int bottom = Device(ABottom, FSize.height());
-        for (int y = Device(ATop, FSize.height()); y < bottom; ++y) {
+        const int left = std::clamp(ALeft, 0, FBitmap.width());
+        const int right = std::clamp(ARight, 0, FBitmap.width());
+        const int bottom = std::clamp(ABottom, 0, FBitmap.height());
+        for (int y = std::clamp(ATop, 0, FBitmap.height()); y < bottom; ++y) {
             QRgb* line = ScanLine(y);
             std::fill(line + left, line + right, AColor);
         }
     }
 
-    // One logical pixel inside the bitmap; the dots of the grid lines make this the hot spot.
-    void Dot(int AX, int AY, QRgb AColor) {
-        if (FScale == 1)
-            ScanLine(AY)[AX] = AColor;
-        else
-            Fill(AX, AY, AX + 1, AY + 1, AColor);
-    }
+    // One pixel inside the bitmap; the dots of the grid lines make this the hot spot.
+    void Dot(int AX, int AY, QRgb AColor) { ScanLine(AY)[AX] = AColor; }
 
     QRgb* ScanLine(int AY) { return reinterpret_cast<QRgb*>(FBits + AY * FBytesPerLine); }
-
-    // The bitmap's size is the logical size times the scale, rounded the same way.
-    int Device(int ALogical, int ALimit) const {
-        return qRound(std::clamp(ALogical, 0, ALimit) * FScale);
-    }
 
     // Called at the start of each operation: writing needs a bitmap of its own.
     void Begin() {
@@ -155,8 +149,6 @@ private:
 
     TImage& FImage;
     QImage FBitmap;
-    QSize FSize;
-    qreal FScale = 0;
     QPoint FPenPos;
     uchar* FBits = nullptr;
     qsizetype FBytesPerLine = 0;
@@ -175,6 +167,10 @@ TCanvas& TImage::Canvas() {
     return *FCanvas;
 }
 
+QSize TImage::PixelSize() {
+    return Picture().size();
+}
+
 void TImage::Refresh() {
     repaint();
 }
@@ -185,9 +181,22 @@ const QImage& TImage::Picture() {
 }
 
 // A hidden widget gets its resize event only when shown, so the size is taken from the widget
-// whenever the bitmap is about to be used.
+// whenever the bitmap is about to be used. The owner hears of a new size at the next paint,
+// which any change of the device pixel ratio brings.
 void TImage::EnsureBitmap() {
-    FCanvas->Fit(size(), devicePixelRatioF());
+    if (FCanvas->Fit(DeviceSize(), devicePixelRatioF()))
+        FResized = true;
+}
+
+// Qt puts each edge of a widget on the device pixel nearest to it in its window, so where the
+// widget lies can make it one device pixel wider or narrower than its size times the ratio.
+QSize TImage::DeviceSize() const {
+    const qreal ratio = devicePixelRatioF();
+    const QPoint corner = mapTo(window(), QPoint(0, 0));
+    const auto span = [ratio](int AFrom, int ALength) {
+        return qRound((AFrom + ALength) * ratio) - qRound(AFrom * ratio);
+    };
+    return {span(corner.x(), width()), span(corner.y(), height())};
 }
 
 // One update request until the next paint is enough, and spares a call per shape.
@@ -199,8 +208,12 @@ void TImage::Changed() {
 }
 
 void TImage::paintEvent(QPaintEvent* /*AEvent*/) {
+    EnsureBitmap();
+    if (std::exchange(FResized, false))
+        emit PixelSizeChanged();
     FUpdatePending = false;
-    QPainter(this).drawImage(QPoint(0, 0), Picture());
+    // The bitmap carries the device pixel ratio, so Qt puts it on screen one to one.
+    QPainter(this).drawImage(QPoint(0, 0), FCanvas->Bitmap());
 }
 
 void TImage::resizeEvent(QResizeEvent* AEvent) {

@@ -1,6 +1,7 @@
 #include "uGame.h"
 
 #include "uForms.h"
+#include "uImage.h"
 #include "uRuntime.h"
 #include "ui_uGame.h"
 
@@ -83,7 +84,7 @@ TfrmStakor::TfrmStakor(QWidget* AOwner)
     qApp->installEventFilter(this);
 
     FBoard = std::make_unique<TBoard>();
-    FBoard->SetSize(ui->Image1->width(), ui->Image1->height());
+    SetBoardSize();
     FNextToken = std::make_unique<TToken>();
     SpawnPiece();
     LogPieceCells();
@@ -122,6 +123,8 @@ void TfrmStakor::BindHandlers() {
     BindMenuItem(ui->Pause1, ui->acStartStop);
     BindMenuItem(ui->Quit1, ui->acQuit);
     connect(ui->About2, &QAction::triggered, this, &TfrmStakor::About2Click);
+    // Both images share the window's pixel ratio; the playfield, painted first, redraws both.
+    connect(ui->Image1, &TImage::PixelSizeChanged, this, &TfrmStakor::Image1PixelSizeChanged);
 
     // Only the checked radio button is a tab stop.
     connect(ui->rbClockWise, &QRadioButton::toggled, this, [this](bool AChecked) {
@@ -148,9 +151,29 @@ void TfrmStakor::BindMenuItem(QAction* AItem, QAction* AAction) {
 
 void TfrmStakor::AfterConstruction() {
     FBoard->Draw(ui->Image1->Canvas());
+    ShareCellSize();
+    PaintPreviewBackground();
+}
+
+// The board's cells are whole device pixels, so the playfield gets its image's size in them.
+void TfrmStakor::SetBoardSize() {
+    const QSize size = ui->Image1->PixelSize();
+    FBoard->SetSize(size.width(), size.height());
+}
+
+// The preview's piece looks like the falling one.
+void TfrmStakor::ShareCellSize() {
     const TToken& piece = FBoard->Token();
     FNextToken->SetCellSize(piece.CellWidth(), piece.CellHeight());
-    PaintPreviewBackground();
+}
+
+// On a screen of another pixel ratio both images start again at their new size. This runs
+// inside a paint, so it draws without a Refresh.
+void TfrmStakor::Image1PixelSizeChanged() {
+    SetBoardSize();
+    ShareCellSize();
+    FBoard->Draw(ui->Image1->Canvas());
+    PaintPreview();
 }
 
 void TfrmStakor::showEvent(QShowEvent* AEvent) {
@@ -268,8 +291,7 @@ void TfrmStakor::acDrawNextPieceExecute() {
         // A screen reader cannot see the picture; it reads the shape's name instead.
         ui->Image2->setAccessibleDescription(ui->cmbPieces->itemText(shape));
     }
-    PaintPreviewBackground();
-    FNextToken->Draw(ui->Image2->Canvas());
+    PaintPreview();
 }
 
 void TfrmStakor::acDebugPrintExecute() {
@@ -315,7 +337,14 @@ void TfrmStakor::ChooseNextPiece() {
 void TfrmStakor::PaintPreviewBackground() {
     TCanvas& preview = ui->Image2->Canvas();
     preview.Brush.Color = TBoard::BackgroundColor;
-    preview.Rectangle(0, 0, ui->Image2->width(), ui->Image2->height());
+    const QSize size = ui->Image2->PixelSize();
+    preview.Rectangle(0, 0, size.width(), size.height());
+}
+
+// Until the first next piece is placed, the piece lies outside the image and paints nothing.
+void TfrmStakor::PaintPreview() {
+    PaintPreviewBackground();
+    FNextToken->Draw(ui->Image2->Canvas());
 }
 
 void TfrmStakor::RedrawBoard() {

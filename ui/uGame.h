@@ -74,6 +74,9 @@ private:
     void BindButton(QPushButton* AButton, QAction* AAction);
     void BindMenuItem(QAction* AItem, QAction* AAction);
     void AfterConstruction();
+    void SetBoardSize();
+    void ShareCellSize();
+    void Image1PixelSizeChanged();
 
     void Turn(TRotation ARotation);
     void SpawnPiece();
@@ -84,6 +87,7 @@ private:
     void SetLevel(std::int32_t ALevel);
     void ShowLines();
     void PaintPreviewBackground();
+    void PaintPreview();
     void SetRunning(bool ARunning);
     void SetTimerEnabled(bool AEnabled);
     void LogPieceCells();

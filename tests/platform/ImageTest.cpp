@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QPalette>
 #include <QTest>
 
 #include <functional>
@@ -24,7 +25,9 @@ struct TArtCase {
     const char* Expected;
 };
 
-// Paints each case onto a fresh 7 x 5 image with a black pen and a red brush.
+// Paints each case onto a fresh 7 x 5 image with a black pen and a red brush. Canvas
+// coordinates are device pixels, so at any device pixel ratio the art is read from the device
+// pixels at the top left.
 void ExpectArt(const std::vector<TArtCase>& ACases) {
     for (const TArtCase& test : ACases) {
         TImage image;
@@ -32,7 +35,7 @@ void ExpectArt(const std::vector<TArtCase>& ACases) {
         TCanvas& canvas = image.Canvas();
         canvas.Brush.Color = Red;
         test.Paint(canvas);
-        EXPECT_EQ(TLogicalPixels(image.Picture()).Art(ArtWidth, ArtHeight, Legend), test.Expected)
+        EXPECT_EQ(TDevicePixels(image.Picture()).Art(ArtWidth, ArtHeight, Legend), test.Expected)
             << test.Name;
     }
 }
@@ -248,7 +251,7 @@ TEST(CanvasColourTest, ConvertsBlueGreenRedToScreenColours) {
         canvas.Pen.Color = test.Color;
         canvas.Brush.Color = test.Color;
         canvas.Rectangle(0, 0, 3, 3);
-        const TLogicalPixels pixels(image.Picture());
+        const TDevicePixels pixels(image.Picture());
         EXPECT_EQ(pixels.At(0, 0), test.Rgb) << std::hex << "pen 0x" << test.Color;
         EXPECT_EQ(pixels.At(1, 1), test.Rgb) << std::hex << "brush 0x" << test.Color;
     }
@@ -263,22 +266,27 @@ TEST(CanvasStateTest, NewCanvasHasASolidBlackPenAndAWhiteBrush) {
     EXPECT_EQ(canvas.Brush.Color, clWhite);
     canvas.Rectangle(1, 1, 6, 5);
     Line(canvas, 0, 0, 7, 0);
-    EXPECT_EQ(TLogicalPixels(image.Picture()).Art(ArtWidth, ArtHeight, Legend), "OOOOOOO\n"
-                                                                                ".OOOOO.\n"
-                                                                                ".O...O.\n"
-                                                                                ".O...O.\n"
-                                                                                ".OOOOO.\n");
+    EXPECT_EQ(TDevicePixels(image.Picture()).Art(ArtWidth, ArtHeight, Legend), "OOOOOOO\n"
+                                                                               ".OOOOO.\n"
+                                                                               ".O...O.\n"
+                                                                               ".O...O.\n"
+                                                                               ".OOOOO.\n");
 }
 
-TEST(ImageBitmapTest, ExistsAtTheWidgetSizeBeforeTheWidgetIsShown) {
+TEST(ImageBitmapTest, HasTheWidgetSizeInDevicePixelsBeforeTheWidgetIsShown) {
     QWidget window;
     TImage image(&window);
     image.setGeometry(8, 8, 31, 17);
-    image.Canvas().Rectangle(0, 0, 31, 17);
-    const QImage& bitmap = image.Picture();
+    const QSize size = image.PixelSize();
     EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(bitmap.size(), QSize(31, 17) * image.devicePixelRatioF());
-    EXPECT_EQ(TLogicalPixels(bitmap).At(30, 16), 0x000000) << "the last pixel of the outline";
+    EXPECT_EQ(size, QSize(31, 17) * image.devicePixelRatioF());
+    image.Canvas().Rectangle(0, 0, size.width(), size.height());
+    const QImage& bitmap = image.Picture();
+    EXPECT_EQ(bitmap.size(), size);
+    EXPECT_EQ(TDevicePixels(bitmap).At(size.width() - 1, size.height() - 1), 0x000000)
+        << "the last pixel of the outline";
+    EXPECT_EQ(TDevicePixels(bitmap).At(size.width() - 2, size.height() - 2), 0xFFFFFF)
+        << "the outline is one device pixel wide";
 }
 
 TEST(ImageBitmapTest, KeepsWhatIsDrawnWhenTheWidgetGrows) {
@@ -286,9 +294,9 @@ TEST(ImageBitmapTest, KeepsWhatIsDrawnWhenTheWidgetGrows) {
     image.resize(3, 2);
     image.Canvas().Rectangle(0, 0, 3, 2);
     image.resize(5, 3);
-    EXPECT_EQ(TLogicalPixels(image.Picture()).Art(5, 3, Legend), "OOO..\n"
-                                                                 "OOO..\n"
-                                                                 ".....\n");
+    EXPECT_EQ(TDevicePixels(image.Picture()).Art(5, 3, Legend), "OOO..\n"
+                                                                "OOO..\n"
+                                                                ".....\n");
 }
 
 TEST(ImageRefreshTest, PaintsBeforeReturningWhileDrawingAloneSchedulesAPaint) {
@@ -324,9 +332,91 @@ TEST(ImageRefreshTest, ShowsTheBitmapOnScreen) {
     image.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&image));
     const QImage grabbed = image.grab().toImage();
-    EXPECT_EQ(TLogicalPixels(grabbed).Art(6, 5, Legend), "......\n"
-                                                         ".OOOO.\n"
-                                                         ".O##O.\n"
-                                                         ".OOOO.\n"
-                                                         "......\n");
+    EXPECT_EQ(TDevicePixels(grabbed).Art(6, 5, Legend), "......\n"
+                                                        ".OOOO.\n"
+                                                        ".O##O.\n"
+                                                        ".OOOO.\n"
+                                                        "......\n");
+}
+
+// A window of a known colour with one child of the given geometry.
+struct TWindowWith {
+    TWindowWith(QWidget* AChild, QRect AGeometry) {
+        Window.resize(24, 16);
+        Window.setPalette(QPalette(Qt::white));
+        Window.setAutoFillBackground(true);
+        AChild->setParent(&Window);
+        AChild->setGeometry(AGeometry);
+        Window.show();
+    }
+    QWidget Window;
+};
+
+// Where the device pixel ratio is fractional, Qt gives a widget the device pixels nearest its
+// edges in its window; the canvas has exactly those and shows there one to one.
+TEST(ImageRefreshTest, FillsTheDevicePixelsTheWidgetCoversOnScreen) {
+    const QRect geometries[] = {{1, 1, 8, 6}, {2, 3, 7, 5}, {3, 2, 9, 11}, {0, 0, 5, 3}};
+    for (const QRect& geometry : geometries) {
+        auto* filled = new QWidget;
+        filled->setPalette(QPalette(Qt::green));
+        filled->setAutoFillBackground(true);
+        TWindowWith plain(filled, geometry);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain.Window));
+        QRect covered;
+        const QImage plainShot = ShownOnScreen(plain.Window);
+        ASSERT_FALSE(plainShot.isNull());
+        for (int y = 0; y < plainShot.height(); ++y)
+            for (int x = 0; x < plainShot.width(); ++x)
+                if ((plainShot.pixel(x, y) & 0xFFFFFF) == 0x00FF00)
+                    covered |= QRect(x, y, 1, 1);
+
+        auto* image = new TImage;
+        TWindowWith window(image, geometry);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window.Window));
+        EXPECT_EQ(image->PixelSize(), covered.size()) << geometry.x() << ", " << geometry.y();
+        image->Canvas().Brush.Color = Red;
+        image->Canvas().Rectangle(0, 0, covered.width(), covered.height());
+        const QImage shot = ShownOnScreen(window.Window);
+        EXPECT_EQ(shot.copy(covered), image->Picture().convertToFormat(shot.format()))
+            << geometry.x() << ", " << geometry.y();
+    }
+}
+
+// A counter of PixelSizeChanged that draws the whole new canvas each time it is told.
+class TResizeListener : public QObject {
+public:
+    explicit TResizeListener(TImage& AImage) {
+        connect(&AImage, &TImage::PixelSizeChanged, this, [this, &AImage] {
+            ++Count;
+            Size = AImage.PixelSize();
+            AImage.Canvas().Brush.Color = Red;
+            AImage.Canvas().Rectangle(0, 0, Size.width(), Size.height());
+        });
+    }
+    int Count = 0;
+    QSize Size;
+};
+
+TEST(ImageResizeTest, TellsItsOwnerOfANewSizeBeforeItGoesOnScreen) {
+    auto* image = new TImage;
+    TWindowWith window(image, {2, 2, 8, 6});
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window.Window));
+    image->Canvas();
+    TResizeListener listener(*image);
+    ShownOnScreen(window.Window);
+    EXPECT_EQ(listener.Count, 0) << "shown at the size it was drawn for";
+
+    image->resize(12, 9);
+    EXPECT_EQ(listener.Count, 0) << "told at the next paint, not before";
+    const QImage shot = ShownOnScreen(window.Window);
+    EXPECT_EQ(listener.Count, 1);
+    EXPECT_EQ(listener.Size, image->PixelSize());
+    const QPoint corner = QPoint(2, 2) * image->devicePixelRatioF();
+    EXPECT_EQ(shot.copy(QRect(corner, listener.Size)),
+              image->Picture().convertToFormat(shot.format()))
+        << "what the owner drew is what the screen shows";
+    EXPECT_EQ(TDevicePixels(image->Picture()).At(listener.Size.width() - 2, 1), 0xFF0000);
+
+    ShownOnScreen(window.Window);
+    EXPECT_EQ(listener.Count, 1) << "told once";
 }

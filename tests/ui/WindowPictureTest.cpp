@@ -1,16 +1,10 @@
 #include "Pixels.h"
+#include "ScreenColours.h"
 
 #include "uGame.h"
 #include "uImage.h"
 
 namespace {
-
-// Screen colours as 0xRRGGBB.
-constexpr qint64 Background = 0xC7E0F3;
-constexpr qint64 Cell = 0x59DBE6;
-constexpr qint64 GridLine = 0x1F15D0;
-constexpr qint64 Floor = 0xDDDDDD;
-constexpr qint64 Black = 0x000000;
 
 struct TPixelCase {
     const char* Name;
