@@ -12,7 +12,7 @@ int main(int argc, char* argv[]) {
     RegisterFormFonts();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/stakor.png")));
     // Wayland takes the icon from the installed menu entry of this name.
-    QGuiApplication::setDesktopFileName(QStringLiteral("stakor"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.mystakor.stakor"));
 
     TfrmStakor frmStakor;
     TfrmAbout frmAbout;
