@@ -14,9 +14,9 @@ add_test(NAME packaging_desktop_entry
          COMMAND ${DESKTOP_FILE_VALIDATE} ${prefix}/share/applications/${STAKOR_APP_ID}.desktop)
 set_tests_properties(packaging_desktop_entry PROPERTIES
     FIXTURES_REQUIRED installed FAIL_REGULAR_EXPRESSION ".")
+# The metainfo, and that the menu entry it names is installed beside it.
 add_test(NAME packaging_metainfo
-         COMMAND ${APPSTREAMCLI} validate --no-net --pedantic --explain
-                 ${prefix}/share/metainfo/${STAKOR_APP_ID}.metainfo.xml)
+         COMMAND ${APPSTREAMCLI} validate-tree --no-net --pedantic --explain ${prefix})
 set_tests_properties(packaging_metainfo PROPERTIES
     FIXTURES_REQUIRED installed FAIL_REGULAR_EXPRESSION "(errors|warnings|infos|pedantic): [0-9]")
 
