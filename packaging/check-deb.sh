@@ -35,10 +35,14 @@ fi
 
 build=${1:?usage: check-deb.sh BUILD_DIR VERSION}
 version=${2:?usage: check-deb.sh BUILD_DIR VERSION}
+manifest() { cat "$build/install_manifest.txt" 2>/dev/null || echo "(none)"; }
+manifest_before=$(manifest)
 if ! (cd "$build" && cpack -G DEB -B "$work/deb") >"$work/cpack.log" 2>&1; then
     cat "$work/cpack.log" >&2
     fail "cpack could not build the package"
 fi
+# The README uninstalls a `cmake --install` with this list, so cpack must leave it alone.
+[[ $(manifest) == "$manifest_before" ]] || fail "cpack rewrote install_manifest.txt"
 deb=$work/deb/stakor_${version}_$(dpkg --print-architecture).deb
 [[ -f "$deb" ]] || fail "cpack made no $(basename "$deb")"
 
