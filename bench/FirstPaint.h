@@ -12,7 +12,10 @@
 // clock at that moment and the number of widgets the program made.
 class TFirstPaint : public QObject {
 public:
-    explicit TFirstPaint(QWidget& AWindow) { AWindow.installEventFilter(this); }
+    explicit TFirstPaint(QWidget& AWindow)
+        : QObject(&AWindow) {
+        AWindow.installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override {

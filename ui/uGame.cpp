@@ -253,8 +253,11 @@ void TfrmStakor::cmbLevelChange() {
 
 void TfrmStakor::acDrawNextPieceExecute() {
     const int shape = ui->cmbPieces->currentIndex();
-    if (shape >= 0)
+    if (shape >= 0) {
         FNextToken->Place(static_cast<TTokenShape>(shape), PreviewColumn, PreviewRow);
+        // A screen reader cannot see the picture; it reads the shape's name instead.
+        ui->Image2->setAccessibleDescription(ui->cmbPieces->itemText(shape));
+    }
     PaintPreviewBackground();
     FNextToken->Draw(ui->Image2->Canvas());
 }

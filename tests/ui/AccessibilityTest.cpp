@@ -1,0 +1,109 @@
+#include "GameFixture.h"
+#include "uAbout.h"
+
+#include <QAccessible>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QAccessibleInterface& Accessible(QObject* AObject) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(AObject);
+    EXPECT_NE(accessible, nullptr) << AObject->objectName().toStdString();
+    return *accessible;
+}
+
+QString Name(QObject* AObject) {
+    return Accessible(AObject).text(QAccessible::Name);
+}
+
+QString Description(QObject* AObject) {
+    return Accessible(AObject).text(QAccessible::Description);
+}
+
+// The objects that stand in ARelation to AObject, such as the labels that name it.
+QList<QObject*> Related(QObject* AObject, QAccessible::Relation ARelation) {
+    QList<QObject*> related;
+    for (const auto& [other, relation] : Accessible(AObject).relations(ARelation))
+        related << other->object();
+    return related;
+}
+
+// Both windows as the program creates them; a screen reader sees every control, the covered ones
+// too.
+class AccessibilityTest : public GameFixture {
+protected:
+    TfrmAbout About;
+};
+
+TEST_F(AccessibilityTest, EveryControlHasAName) {
+    // A screen reader announces these by their role alone.
+    const QStringList containers{QStringLiteral("ClientArea"), QStringLiteral("MainMenu1")};
+    for (QWidget* window : {static_cast<QWidget*>(&Form), static_cast<QWidget*>(&About)}) {
+        for (QWidget* control : window->findChildren<QWidget*>()) {
+            const QString name = control->objectName();
+            if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) ||
+                containers.contains(name))
+                continue;
+            SCOPED_TRACE(name.toStdString());
+            EXPECT_FALSE(Name(control).isEmpty());
+        }
+    }
+    for (const char* menu : {"MainMenu1", "Game1", "About1"}) {
+        QAccessibleInterface& accessible = Accessible(Find<QWidget>(menu));
+        for (int item = 0; item < accessible.childCount(); ++item) {
+            SCOPED_TRACE(testing::Message() << menu << " item " << item);
+            EXPECT_FALSE(accessible.child(item)->text(QAccessible::Name).isEmpty());
+        }
+    }
+}
+
+// Glyphs and pictures read out as they are tell a listener nothing.
+TEST_F(AccessibilityTest, GlyphButtonsAndPicturesAreNamedForWhatTheyAre) {
+    struct TCase {
+        const char* Control;
+        const char* Name;
+    };
+    const TCase cases[] = {
+        {"Button3", "Move piece left"}, {"Button4", "Move piece right"}, {"Button5", "Drop piece"},
+        {"Image1", "Playfield"},        {"Image2", "Next piece"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Control);
+        EXPECT_EQ(Name(Find<QWidget>(c.Control)), QLatin1String(c.Name));
+    }
+    EXPECT_FALSE(Description(Find<QWidget>("Image1")).isEmpty());
+}
+
+TEST_F(AccessibilityTest, LabelsNameTheirControls) {
+    struct TCase {
+        const char* Label;
+        const char* Control;
+    };
+    const TCase cases[] = {
+        {"Label1", "cmbPieces"},
+        {"Label2", "cmbLevel"},
+        {"lblPoints", "lblTotalPoints"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Label);
+        QWidget* label = Find<QWidget>(c.Label);
+        QWidget* control = Find<QWidget>(c.Control);
+        EXPECT_EQ(Related(control, QAccessible::Label), QList<QObject*>{label});
+        EXPECT_EQ(Related(label, QAccessible::Labelled), QList<QObject*>{control});
+    }
+}
+
+TEST_F(AccessibilityTest, PreviewDescribesTheNextPiece) {
+    QWidget* preview = Find<QWidget>("Image2");
+    BeginGame(tsLong, {tsSquare, tsLShapeInverse});
+    EXPECT_EQ(Description(preview), QString()) << "no piece is previewed before the first landing";
+    DropAt(0);
+    EXPECT_EQ(Description(preview), QStringLiteral("Square"));
+    DropAt(1);
+    EXPECT_EQ(Description(preview), QStringLiteral("L-Shape Inverse"));
+}
+
+} // namespace
