@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the game optimised into build-release/ and starts it.
+# Installs what is missing, builds the game optimised (the release preset) and starts it.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -9,10 +9,11 @@ if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
 fi
 
 packages=(g++ cmake qt6-base-dev fonts-wine fonts-comic-neue)
-# Without an X server to fall back on, Qt needs its Wayland plugin.
-[[ -n "${DISPLAY:-}" ]] || packages+=(qt6-wayland)
+# In a Wayland session Qt runs natively only with its Wayland plugin, even where Xwayland
+# would also offer DISPLAY.
+[[ -z "${WAYLAND_DISPLAY:-}" ]] || packages+=(qt6-wayland)
 scripts/ensure-packages.sh "${packages[@]}"
 
-cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF --log-level=WARNING
-cmake --build build-release -j "$(nproc)" --target stakor
+cmake --preset release --log-level=WARNING
+cmake --build --preset release -j "$(nproc)"
 exec build-release/stakor

@@ -135,7 +135,7 @@ int RunStakor(int& AArgc, char** AArgv, const TBeforeShow& ABeforeShow) {
     Q_INIT_RESOURCE(stakor);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/stakor.png")));
     // Wayland takes the icon from the installed menu entry of this name.
-    QGuiApplication::setDesktopFileName(QStringLiteral("stakor"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.mystakor.stakor"));
 
     TfrmStakor frmStakor;
     TfrmAbout frmAbout;

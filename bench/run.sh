@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the benchmarks into build-bench (Release) and runs them on a virtual X server with
-# Qt's xcb platform; prints the figures that BENCHMARKS.md keeps.
+# Builds the benchmarks (the bench preset: Release, into build-bench) and runs them on a virtual
+# X server with Qt's xcb platform; prints the figures that BENCHMARKS.md keeps.
 #   bench/run.sh [--pin] [--startup-runs N]
 # --pin runs the X server and the programs on one CPU (see BENCHMARKS.md for why).
 set -euo pipefail
@@ -9,8 +9,8 @@ cd "$(dirname "$0")/.."
 scripts/ensure-packages.sh g++ cmake qt6-base-dev libbenchmark-dev fonts-wine \
     fonts-comic-neue xvfb xauth time python3
 
-cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-cmake --build build-bench -j "$(nproc)" --target benchmarks
+cmake --preset bench >/dev/null
+cmake --build --preset bench -j "$(nproc)"
 
 pin=()
 if [[ "${1:-}" == "--pin" ]]; then

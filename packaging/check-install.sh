@@ -1,73 +1,74 @@
 #!/usr/bin/env bash
-# Checks what a build installs: the game, its menu entry and its icon. With --deb it also builds
-# the Debian package and checks its files and its dependencies.
-#   packaging/check-install.sh BUILD_DIR [--deb]
+# Checks an installed tree: exactly the game's files, each where desktops and Debian look for it.
+#   packaging/check-install.sh install BUILD_DIR PREFIX VERSION   # install afresh, then check
+#   packaging/check-install.sh check PREFIX VERSION               # check an existing tree
 set -euo pipefail
-
-build=${1:?usage: check-install.sh BUILD_DIR [--deb]}
-build=$(cd "$build" && pwd)
-with_deb=${2:-}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 
 fail() {
     echo "check-install: $*" >&2
     exit 1
 }
 
+mode=${1:-}
+case $mode in
+install)
+    [[ $# -eq 4 ]] || fail "usage: check-install.sh install BUILD_DIR PREFIX VERSION"
+    rm -rf "$3"
+    cmake --install "$2" --prefix "$3" >/dev/null
+    shift 2
+    ;;
+check) [[ $# -eq 3 ]] || fail "usage: check-install.sh check PREFIX VERSION"; shift ;;
+*) fail "usage: check-install.sh install|check ..." ;;
+esac
+prefix=$(cd "$1" && pwd)
+version=$2
+
+id=org.mystakor.stakor
+icons=share/icons/hicolor
+expected=(games/stakor
+    share/applications/$id.desktop
+    share/metainfo/$id.metainfo.xml
+    $icons/scalable/apps/$id.svg
+    $icons/48x48/apps/$id.png
+    $icons/64x64/apps/$id.png
+    $icons/128x128/apps/$id.png
+    $icons/256x256/apps/$id.png
+    share/man/man6/stakor.6.gz
+    share/doc/stakor/copyright
+    share/doc/stakor/changelog.gz)
+
+actual=$(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | sort)
+wanted=$(printf '%s\n' "${expected[@]}" | sort)
+[[ "$actual" == "$wanted" ]] || fail "installed files differ from the expected ones:
+$(diff <(echo "$wanted") <(echo "$actual") || true)"
+[[ -x "$prefix/games/stakor" ]] || fail "games/stakor is not executable"
+
 expect_line() { # FILE LINE
     grep -qxF -- "$2" "$1" || fail "$1 lacks the line: $2"
 }
-
-# Installed files, relative to the prefix.
-files=(bin/stakor
-    share/applications/stakor.desktop
-    share/icons/hicolor/scalable/apps/stakor.svg
-    share/icons/hicolor/128x128/apps/stakor.png)
-
-cmake --install "$build" --prefix "$work/usr" >/dev/null
-for file in "${files[@]}"; do
-    [[ -s "$work/usr/$file" ]] || fail "missing after install: $file"
-done
-[[ -x "$work/usr/bin/stakor" ]] || fail "bin/stakor is not executable"
-
-desktop="$work/usr/share/applications/stakor.desktop"
-expect_line "$desktop" "Name=My Stakor"
+desktop=$prefix/share/applications/$id.desktop
 expect_line "$desktop" "Exec=stakor"
-expect_line "$desktop" "Icon=stakor"
-grep -qE '^Categories=(.*;)?Game;' "$desktop" || fail "the menu entry is not in Game"
-if command -v desktop-file-validate >/dev/null; then
-    desktop-file-validate "$desktop" || fail "desktop-file-validate rejects the menu entry"
-fi
-grep -q '<svg' "$work/usr/share/icons/hicolor/scalable/apps/stakor.svg" || fail "icon is no SVG"
-echo "check-install: installed files are in place"
+expect_line "$desktop" "Icon=$id"
+# Wayland matches the window to its menu entry, and so its icon, by the name the game gives.
+strings -el "$prefix/games/stakor" | grep -qxF "$id" || fail "the game does not call itself $id"
 
-[[ "$with_deb" == --deb ]] || exit 0
-
-if ! (cd "$build" && cpack -G DEB -B "$work/deb") >"$work/cpack.log" 2>&1; then
-    cat "$work/cpack.log" >&2
-    fail "cpack could not build the package"
-fi
-debs=("$work"/deb/stakor_*.deb)
-[[ -f "${debs[0]}" ]] || fail "cpack made no stakor_*.deb"
-deb=${debs[0]}
-
-contents=$(dpkg-deb -c "$deb")
-for file in "${files[@]}"; do
-    grep -q " \./usr/$file\$" <<<"$contents" || fail "missing from the package: /usr/$file"
+png_size() { # the width and height in a PNG's header
+    od -An -tu1 -j16 -N8 "$1" | awk '{ print $3 * 256 + $4 "x" $7 * 256 + $8 }'
+}
+for size in 48 64 128 256; do
+    icon=$prefix/$icons/${size}x$size/apps/$id.png
+    [[ $(png_size "$icon") == "${size}x$size" ]] || fail "$icon is $(png_size "$icon")"
 done
+grep -q '<svg' "$prefix/$icons/scalable/apps/$id.svg" || fail "the scalable icon is no SVG"
 
-field() { dpkg-deb -f "$deb" "$1"; }
-names() { tr ',' '\n' | sed -E 's/^ +//; s/[ (].*//'; } # a relation field's package names
-[[ $(field Section) == games ]] || fail "Section is not games"
-[[ -n $(field Maintainer) ]] || fail "no Maintainer"
-[[ -n $(field Description) ]] || fail "no Description"
-depends=$(field Depends | names)
-for package in libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins libstdc++6; do
-    grep -qxF "$package" <<<"$depends" || fail "Depends lacks $package"
-done
-recommends=$(field Recommends | names)
-for package in fonts-wine fonts-comic-neue; do
-    grep -qxF "$package" <<<"$recommends" || fail "Recommends lacks $package"
-done
-echo "check-install: $(basename "$deb") holds the game and declares its dependencies"
+gzip -dc "$prefix/share/man/man6/stakor.6.gz" | grep -q '^\.TH STAKOR 6 ' || fail "no manual page"
+head -n1 "$prefix/share/doc/stakor/copyright" |
+    grep -qxF 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "the copyright file is not in the machine-readable format"
+
+# One release, one version: the build's, the changelog's and the metainfo's newest release.
+changelog=$(gzip -dc "$prefix/share/doc/stakor/changelog.gz" | head -n1)
+[[ "$changelog" == "stakor ($version) "* ]] || fail "the changelog starts with: $changelog"
+release=$(grep -m1 -o '<release version="[^"]*"' "$prefix/share/metainfo/$id.metainfo.xml")
+[[ "$release" == "<release version=\"$version\"" ]] || fail "the newest metainfo release is: $release"
+echo "check-install: the installed files are in place"

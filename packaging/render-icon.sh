@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Renders the window icon from the SVG; the PNG is committed so that neither the build nor the
-# game needs an SVG renderer. Run it again after changing stakor.svg. X11 refuses window icons
-# much larger than 128 pixels, so this size is also the one the window shows.
+# Renders the icons from the one SVG; the PNGs are committed so that neither the build nor the
+# game needs an SVG renderer. Run it again after changing stakor.svg. The 128-pixel one is also
+# compiled in as the window icon: X11 refuses window icons much larger than that.
 set -euo pipefail
 cd "$(dirname "$0")"
 ../scripts/ensure-packages.sh librsvg2-bin
-rsvg-convert --width 128 --height 128 stakor.svg --output stakor.png
+for size in 48 64 128 256; do
+    rsvg-convert --width "$size" --height "$size" stakor.svg --output "icons/stakor-$size.png"
+done

@@ -62,10 +62,13 @@ protected:
         case 2:
         case 3:
         case 4:
-        case 5:
-            Key(commandKeys[static_cast<std::size_t>(Pick(6))],
-                Pick(4) == 0 ? modifiers[static_cast<std::size_t>(Pick(4))] : Qt::NoModifier);
+        case 5: {
+            // Drawn one statement at a time: compilers order a call's arguments differently.
+            const Qt::KeyboardModifiers modifier =
+                Pick(4) == 0 ? modifiers[static_cast<std::size_t>(Pick(4))] : Qt::NoModifier;
+            Key(commandKeys[static_cast<std::size_t>(Pick(6))], modifier);
             break;
+        }
         case 6: {
             static constexpr std::array<Qt::Key, 4> formKeys{Qt::Key_Tab, Qt::Key_Space,
                                                              Qt::Key_Return, Qt::Key_Escape};
