@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QTest>
 #include <QTimer>
+#include <QWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -96,13 +97,17 @@ std::unique_ptr<TBoard> FilledBoard() {
 // application.
 std::unique_ptr<TfrmStakor> GWindow;
 
+void ShowOnScreen(QWidget& AWindow) {
+    AWindow.show();
+    if (!QTest::qWaitForWindowExposed(&AWindow))
+        qFatal("A window never came on screen");
+    QCoreApplication::processEvents();
+}
+
 TfrmStakor& Window() {
     if (!GWindow) {
         GWindow = std::make_unique<TfrmStakor>();
-        GWindow->show();
-        if (!QTest::qWaitForWindowExposed(GWindow.get()))
-            qFatal("The main window never came on screen");
-        QCoreApplication::processEvents();
+        ShowOnScreen(*GWindow);
     }
     return *GWindow;
 }
@@ -115,26 +120,72 @@ QTimer& DropTimer() {
     return *Window().findChild<QTimer*>(QStringLiteral("dropPieceTimer"));
 }
 
-// The floor: the same rectangles and dotted lines with QPainter's plain calls onto a QImage.
-void BM_PaintFloor(benchmark::State& AState) {
-    TRecordingCanvas recording;
-    FilledBoard()->Draw(recording);
-    QImage image(310, 408, QImage::Format_RGB32);
-    for (auto _ : AState) {
-        QPainter painter(&image);
-        for (const TRecordingCanvas::TOperation& operation : recording.Operations) {
-            painter.setPen(QPen(ToQColor(operation.Pen.Color), 1,
-                                operation.Pen.Style == psDot ? Qt::DotLine : Qt::SolidLine));
-            if (operation.Line) {
-                painter.drawLine(operation.Segment);
-            } else {
-                painter.setBrush(ToQColor(operation.Brush.Color));
-                painter.drawRect(operation.Rect);
-            }
+// The filled board's drawing as QPainter's plain calls: the same rectangles and dotted lines,
+// with none of the board's own work.
+void PaintFilledBoard(QPainter& APainter) {
+    static const std::vector<TRecordingCanvas::TOperation> operations = [] {
+        TRecordingCanvas recording;
+        FilledBoard()->Draw(recording);
+        return recording.Operations;
+    }();
+    for (const TRecordingCanvas::TOperation& operation : operations) {
+        APainter.setPen(QPen(ToQColor(operation.Pen.Color), 1,
+                             operation.Pen.Style == psDot ? Qt::DotLine : Qt::SolidLine));
+        if (operation.Line) {
+            APainter.drawLine(operation.Segment);
+        } else {
+            APainter.setBrush(ToQColor(operation.Brush.Color));
+            APainter.drawRect(operation.Rect);
         }
     }
 }
+
+// The playfield as a Qt developer would write it: QPainter in paintEvent.
+class TPainterPlayfield final : public QWidget {
+public:
+    TPainterPlayfield() {
+        // Every pixel is painted, so Qt need not clear the background first; TImage says the same.
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setFixedSize(310, 408);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* /*AEvent*/) override {
+        QPainter painter(this);
+        PaintFilledBoard(painter);
+    }
+};
+
+// Shown beside the main window, not over it, so that the X server shows all of both.
+std::unique_ptr<TPainterPlayfield> GPainterPlayfield;
+
+TPainterPlayfield& PainterPlayfield() {
+    if (!GPainterPlayfield) {
+        GPainterPlayfield = std::make_unique<TPainterPlayfield>();
+        GPainterPlayfield->move(0, 0);
+        ShowOnScreen(*GPainterPlayfield);
+    }
+    return *GPainterPlayfield;
+}
+
+// The painting floor: the drawing alone, onto a QImage.
+void BM_PaintFloor(benchmark::State& AState) {
+    QImage image(310, 408, QImage::Format_RGB32);
+    for (auto _ : AState) {
+        QPainter painter(&image);
+        PaintFilledBoard(painter);
+    }
+}
 BENCHMARK(BM_PaintFloor)->Unit(benchmark::kMicrosecond)->Apply(Repeated);
+
+// The repaint floor: the same picture painted in paintEvent and put on screen by repaint().
+void BM_RepaintFloor(benchmark::State& AState) {
+    Window(); // both windows on screen, as for the repaint this is compared with
+    TPainterPlayfield& playfield = PainterPlayfield();
+    for (auto _ : AState)
+        playfield.repaint();
+}
+BENCHMARK(BM_RepaintFloor)->Unit(benchmark::kMicrosecond)->Apply(Repeated);
 
 // A full playfield repaint: the board's Draw onto the window's image, then Refresh.
 void BM_PlayfieldRepaint(benchmark::State& AState) {
@@ -338,6 +389,7 @@ int main(int argc, char* argv[]) {
     benchmark::AddCustomContext("qt_platform", QGuiApplication::platformName().toStdString());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    GPainterPlayfield.reset();
     GWindow.reset();
     return 0;
 }

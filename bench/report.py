@@ -47,12 +47,13 @@ def measure_startup(directory, runs):
             for name, runs_ in samples.items()}
 
 
-def medians(report):
-    """Median wall time in microseconds of each repeated benchmark, by name."""
+def medians(report, kind):
+    """Median wall ("real_time") or CPU ("cpu_time") time in microseconds of each repeated
+    benchmark, by name."""
     result = {}
     for entry in report["benchmarks"]:
         if entry.get("aggregate_name") == "median":
-            result[entry["run_name"].split("/")[0]] = entry["real_time"]
+            result[entry["run_name"].split("/")[0]] = entry[kind]
     return result
 
 
@@ -78,27 +79,39 @@ def main():
     load = os.getloadavg()[0]
     report = run_benchmarks(arguments.directory)
     startup = measure_startup(arguments.directory, arguments.startup_runs)
-    times = medians(report)
-    floor = times["BM_PaintFloor"]
+    times = medians(report, "real_time")
+    cpu = medians(report, "cpu_time")
     context = report["context"]
 
     cpus = len(os.sched_getaffinity(0))
     print(f"\nMachine: {cpu_model()}; kernel {platform.release()}; Qt {context['qt_version']}, "
           f"platform plugin {context['qt_platform']} on Xvfb; runs on {cpus} CPU(s); "
           f"load average {load:.2f} at start")
-    print("\n| Figure | Median | Floor | Ratio | Target |")
-    print("|---|---|---|---|---|")
-    print(f"| Painting floor: the same drawing with QPainter onto a QImage | {floor:.0f} us "
-          "| | | |")
-    rows = [("Full playfield repaint (Draw + Refresh)", "BM_PlayfieldRepaint", "<= 0.6x"),
-            ("  of which Draw onto the canvas", "BM_PlayfieldDrawOnly", ""),
-            ("  of which Refresh", "BM_RefreshOnly", ""),
-            ("A repaint of one pixel (the fixed cost)", "BM_RepaintOnePixel", ""),
-            ("Drop-timer tick, through the window", "BM_DropTick", ""),
-            ("Four-line landing, through the window", "BM_FourLineLanding", "")]
-    for label, name, target in rows:
-        print(f"| {label} | {times[name]:.0f} us | {floor:.0f} us | "
-              f"{times[name] / floor:.2f}x | {target} |")
+    # Wall time is what the player waits for; the game's CPU time, which leaves out the X
+    # server's share, tells how much of it a busy machine added.
+    print("\n| Figure | Median | Floor | Ratio | Target | CPU time | CPU ratio |")
+    print("|---|---|---|---|---|---|---|")
+    print(f"| Painting floor: the same drawing with QPainter onto a QImage | {times['BM_PaintFloor']:.0f} us "
+          f"| | | | {cpu['BM_PaintFloor']:.0f} us | |")
+    print(f"| Repaint floor: QPainter in a widget's paintEvent, shown with repaint() "
+          f"| {times['BM_RepaintFloor']:.0f} us | | | | {cpu['BM_RepaintFloor']:.0f} us | |")
+    # Each figure against the floor that does the same job: drawing only, or drawing and
+    # putting it on screen.
+    rows = [("Full playfield repaint (Draw + Refresh)", "BM_PlayfieldRepaint", "BM_RepaintFloor",
+             "<= 0.6x"),
+            ("Full playfield repaint (Draw + Refresh)", "BM_PlayfieldRepaint", "BM_PaintFloor",
+             ""),
+            ("  of which Draw onto the canvas", "BM_PlayfieldDrawOnly", "BM_PaintFloor", ""),
+            ("  of which Refresh", "BM_RefreshOnly", "BM_RepaintFloor", ""),
+            ("A repaint of one pixel (the fixed cost)", "BM_RepaintOnePixel", "BM_RepaintFloor",
+             ""),
+            ("Drop-timer tick, through the window", "BM_DropTick", "BM_RepaintFloor", ""),
+            ("Four-line landing, through the window", "BM_FourLineLanding", "BM_RepaintFloor",
+             "")]
+    for label, name, floor, target in rows:
+        print(f"| {label} | {times[name]:.0f} us | {times[floor]:.0f} us | "
+              f"{times[name] / times[floor]:.2f}x | {target} | {cpu[name]:.0f} us "
+              f"| {cpu[name] / cpu[floor]:.2f}x |")
     for label, key, unit in (("Start-up to the first painted window", "ms", "ms"),
                              ("Peak memory (max RSS)", "kib", "KiB")):
         game, bare = startup["game"][key], startup["floor"][key]
