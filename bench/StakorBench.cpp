@@ -17,6 +17,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -178,15 +180,6 @@ void BM_PaintFloor(benchmark::State& AState) {
 }
 BENCHMARK(BM_PaintFloor)->Unit(benchmark::kMicrosecond)->Apply(Repeated);
 
-// The repaint floor: the same picture painted in paintEvent and put on screen by repaint().
-void BM_RepaintFloor(benchmark::State& AState) {
-    Window(); // both windows on screen, as for the repaint this is compared with
-    TPainterPlayfield& playfield = PainterPlayfield();
-    for (auto _ : AState)
-        playfield.repaint();
-}
-BENCHMARK(BM_RepaintFloor)->Unit(benchmark::kMicrosecond)->Apply(Repeated);
-
 // A full playfield repaint: the board's Draw onto the window's image, then Refresh.
 void BM_PlayfieldRepaint(benchmark::State& AState) {
     const std::unique_ptr<TBoard> board = FilledBoard();
@@ -197,6 +190,66 @@ void BM_PlayfieldRepaint(benchmark::State& AState) {
     }
 }
 BENCHMARK(BM_PlayfieldRepaint)->Unit(benchmark::kMicrosecond)->Apply(Repeated);
+
+// CPU time of the calling thread: the game's own work, without the X server's.
+std::chrono::nanoseconds ThreadCpuTime() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+double Microseconds(std::chrono::nanoseconds ADuration) {
+    return std::chrono::duration<double, std::micro>(ADuration).count();
+}
+
+double Median(std::vector<double> AValues) {
+    const auto middle = AValues.begin() + static_cast<std::ptrdiff_t>(AValues.size() / 2);
+    std::nth_element(AValues.begin(), middle, AValues.end());
+    return *middle;
+}
+
+// Wall and CPU microseconds of each repaint in runs of them, back to back as in the loops above.
+struct TRepaintTimes {
+    std::vector<double> Wall;
+    std::vector<double> Cpu;
+
+    template <typename TRepaint> void Run(int ACount, TRepaint ARepaint) {
+        ARepaint(); // untimed: the first of a run waits for no earlier picture
+        for (int repaint = 0; repaint < ACount; ++repaint) {
+            const TClock::time_point wallStart = TClock::now();
+            const std::chrono::nanoseconds cpuStart = ThreadCpuTime();
+            ARepaint();
+            Cpu.push_back(Microseconds(ThreadCpuTime() - cpuStart));
+            Wall.push_back(Microseconds(TClock::now() - wallStart));
+        }
+    }
+};
+
+// The repaint floor: the same picture painted by QPainter in paintEvent and put on screen by
+// repaint(). Short runs of it take turns with runs of the game's full repaint, so that the
+// machine's changing load weighs on both alike.
+void BM_RepaintFloor(benchmark::State& AState) {
+    constexpr int Rounds = 40;
+    constexpr int RunLength = 25;
+    const std::unique_ptr<TBoard> board = FilledBoard();
+    TImage& image = Playfield();
+    TPainterPlayfield& floor = PainterPlayfield();
+    TRepaintTimes floorTimes;
+    TRepaintTimes gameTimes;
+    for (auto _ : AState)
+        for (int round = 0; round < Rounds; ++round) {
+            floorTimes.Run(RunLength, [&floor] { floor.repaint(); });
+            gameTimes.Run(RunLength, [&board, &image] {
+                board->Draw(image.Canvas());
+                image.Refresh();
+            });
+        }
+    AState.counters["floor_us"] = Median(floorTimes.Wall);
+    AState.counters["floor_cpu_us"] = Median(floorTimes.Cpu);
+    AState.counters["game_us"] = Median(gameTimes.Wall);
+    AState.counters["game_cpu_us"] = Median(gameTimes.Cpu);
+}
+BENCHMARK(BM_RepaintFloor)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The two halves of the repaint, to see where its time goes.
 void BM_PlayfieldDrawOnly(benchmark::State& AState) {

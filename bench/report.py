@@ -89,34 +89,34 @@ def main():
           f"load average {load:.2f} at start")
     # Wall time is what the player waits for; the game's CPU time, which leaves out the X
     # server's share, tells how much of it a busy machine added.
+    painting, painting_cpu = times["BM_PaintFloor"], cpu["BM_PaintFloor"]
+    paired = counters(report, "BM_RepaintFloor")
     print("\n| Figure | Median | Floor | Ratio | Target | CPU time | CPU ratio |")
     print("|---|---|---|---|---|---|---|")
-    print(f"| Painting floor: the same drawing with QPainter onto a QImage | {times['BM_PaintFloor']:.0f} us "
-          f"| | | | {cpu['BM_PaintFloor']:.0f} us | |")
-    print(f"| Repaint floor: QPainter in a widget's paintEvent, shown with repaint() "
-          f"| {times['BM_RepaintFloor']:.0f} us | | | | {cpu['BM_RepaintFloor']:.0f} us | |")
-    # Each figure against the floor that does the same job: drawing only, or drawing and
-    # putting it on screen.
-    rows = [("Full playfield repaint (Draw + Refresh)", "BM_PlayfieldRepaint", "BM_RepaintFloor",
-             "<= 0.6x"),
-            ("Full playfield repaint (Draw + Refresh)", "BM_PlayfieldRepaint", "BM_PaintFloor",
-             ""),
-            ("  of which Draw onto the canvas", "BM_PlayfieldDrawOnly", "BM_PaintFloor", ""),
-            ("  of which Refresh", "BM_RefreshOnly", "BM_RepaintFloor", ""),
-            ("A repaint of one pixel (the fixed cost)", "BM_RepaintOnePixel", "BM_RepaintFloor",
-             ""),
-            ("Drop-timer tick, through the window", "BM_DropTick", "BM_RepaintFloor", ""),
-            ("Four-line landing, through the window", "BM_FourLineLanding", "BM_RepaintFloor",
-             "")]
-    for label, name, floor, target in rows:
-        print(f"| {label} | {times[name]:.0f} us | {times[floor]:.0f} us | "
-              f"{times[name] / times[floor]:.2f}x | {target} | {cpu[name]:.0f} us "
-              f"| {cpu[name] / cpu[floor]:.2f}x |")
+    print(f"| Painting floor: the same drawing with QPainter onto a QImage | {painting:.0f} us "
+          f"| | | | {painting_cpu:.0f} us | |")
+    print(f"| Repaint floor: the same drawing with QPainter in a widget's paintEvent, shown with "
+          f"repaint() | {paired['floor_us']:.0f} us | | | | {paired['floor_cpu_us']:.0f} us | |")
+    print(f"| Full playfield repaint (Draw + Refresh), in turns with the repaint floor "
+          f"| {paired['game_us']:.0f} us | {paired['floor_us']:.0f} us "
+          f"| {paired['game_us'] / paired['floor_us']:.2f}x | <= 0.6x "
+          f"| {paired['game_cpu_us']:.0f} us "
+          f"| {paired['game_cpu_us'] / paired['floor_cpu_us']:.2f}x |")
+    rows = [("Full playfield repaint (Draw + Refresh), on its own", "BM_PlayfieldRepaint"),
+            ("  of which Draw onto the canvas", "BM_PlayfieldDrawOnly"),
+            ("  of which Refresh", "BM_RefreshOnly"),
+            ("A repaint of one pixel (the fixed cost)", "BM_RepaintOnePixel"),
+            ("Drop-timer tick, through the window", "BM_DropTick"),
+            ("Four-line landing, through the window", "BM_FourLineLanding")]
+    for label, name in rows:
+        print(f"| {label} | {times[name]:.0f} us | {painting:.0f} us "
+              f"| {times[name] / painting:.2f}x | | {cpu[name]:.0f} us "
+              f"| {cpu[name] / painting_cpu:.2f}x |")
     for label, key, unit in (("Start-up to the first painted window", "ms", "ms"),
                              ("Peak memory (max RSS)", "kib", "KiB")):
         game, bare = startup["game"][key], startup["floor"][key]
         print(f"| {label} | {game:.0f} {unit} | {bare:.0f} {unit} | {game / bare:.2f}x "
-              "| <= 1.15x |")
+              "| <= 1.15x | | |")
     print(f"\nWidgets: game {startup['game']['widgets']}, floor {startup['floor']['widgets']}; "
           f"{arguments.startup_runs} start-ups each, interleaved.")
 
