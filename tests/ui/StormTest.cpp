@@ -54,22 +54,25 @@ protected:
         QTest::keyClick(Target(), AKey, AModifiers);
     }
 
-    // Begin game is rare, so that most games run on to their end.
+    // Begin game is rare and Escape common, so that most games run on to their end instead of
+    // starting afresh or waiting in a menu.
     void RandomInput() {
         const int choice = Pick(1000);
         if (choice < 430)
             CommandKey();
         else if (choice < 500)
             FormKey();
-        else if (choice < 570)
-            QuitOrMenuKey();
+        else if (choice < 560)
+            Key(Qt::Key_Escape);
         else if (choice < 580)
+            QuitOrMenuKey();
+        else if (choice < 590)
             ClickBeginGame();
         else if (choice < 650)
             LevelKey();
-        else if (choice < 720)
+        else if (choice < 710)
             QTest::keyClick(Find<QCheckBox>("cbRandom"), Qt::Key_Space);
-        else if (choice < 790)
+        else if (choice < 770)
             OpenOrCloseAbout();
         else if (DropTimer->isActive())
             Form.dropPieceTimerTimer();
