@@ -13,8 +13,11 @@
 #include <QPainter>
 #include <QTest>
 #include <QTimer>
+#include <QWidget>
 
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -96,13 +99,17 @@ std::unique_ptr<TBoard> FilledBoard() {
 // application.
 std::unique_ptr<TfrmStakor> GWindow;
 
+void ShowOnScreen(QWidget& AWindow) {
+    AWindow.show();
+    if (!QTest::qWaitForWindowExposed(&AWindow))
+        qFatal("A window never came on screen");
+    QCoreApplication::processEvents();
+}
+
 TfrmStakor& Window() {
     if (!GWindow) {
         GWindow = std::make_unique<TfrmStakor>();
-        GWindow->show();
-        if (!QTest::qWaitForWindowExposed(GWindow.get()))
-            qFatal("The main window never came on screen");
-        QCoreApplication::processEvents();
+        ShowOnScreen(*GWindow);
     }
     return *GWindow;
 }
@@ -115,23 +122,60 @@ QTimer& DropTimer() {
     return *Window().findChild<QTimer*>(QStringLiteral("dropPieceTimer"));
 }
 
-// The floor: the same rectangles and dotted lines with QPainter's plain calls onto a QImage.
+// The filled board's drawing as QPainter's plain calls: the same rectangles and dotted lines,
+// with none of the board's own work.
+void PaintFilledBoard(QPainter& APainter) {
+    static const std::vector<TRecordingCanvas::TOperation> operations = [] {
+        TRecordingCanvas recording;
+        FilledBoard()->Draw(recording);
+        return recording.Operations;
+    }();
+    for (const TRecordingCanvas::TOperation& operation : operations) {
+        APainter.setPen(QPen(ToQColor(operation.Pen.Color), 1,
+                             operation.Pen.Style == psDot ? Qt::DotLine : Qt::SolidLine));
+        if (operation.Line) {
+            APainter.drawLine(operation.Segment);
+        } else {
+            APainter.setBrush(ToQColor(operation.Brush.Color));
+            APainter.drawRect(operation.Rect);
+        }
+    }
+}
+
+// The playfield as a Qt developer would write it: QPainter in paintEvent.
+class TPainterPlayfield final : public QWidget {
+public:
+    TPainterPlayfield() {
+        // Every pixel is painted, so Qt need not clear the background first; TImage says the same.
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setFixedSize(310, 408);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* /*AEvent*/) override {
+        QPainter painter(this);
+        PaintFilledBoard(painter);
+    }
+};
+
+// Shown beside the main window, not over it, so that the X server shows all of both.
+std::unique_ptr<TPainterPlayfield> GPainterPlayfield;
+
+TPainterPlayfield& PainterPlayfield() {
+    if (!GPainterPlayfield) {
+        GPainterPlayfield = std::make_unique<TPainterPlayfield>();
+        GPainterPlayfield->move(0, 0);
+        ShowOnScreen(*GPainterPlayfield);
+    }
+    return *GPainterPlayfield;
+}
+
+// The painting floor: the drawing alone, onto a QImage.
 void BM_PaintFloor(benchmark::State& AState) {
-    TRecordingCanvas recording;
-    FilledBoard()->Draw(recording);
     QImage image(310, 408, QImage::Format_RGB32);
     for (auto _ : AState) {
         QPainter painter(&image);
-        for (const TRecordingCanvas::TOperation& operation : recording.Operations) {
-            painter.setPen(QPen(ToQColor(operation.Pen.Color), 1,
-                                operation.Pen.Style == psDot ? Qt::DotLine : Qt::SolidLine));
-            if (operation.Line) {
-                painter.drawLine(operation.Segment);
-            } else {
-                painter.setBrush(ToQColor(operation.Brush.Color));
-                painter.drawRect(operation.Rect);
-            }
-        }
+        PaintFilledBoard(painter);
     }
 }
 BENCHMARK(BM_PaintFloor)->Unit(benchmark::kMicrosecond)->Apply(Repeated);
@@ -146,6 +190,66 @@ void BM_PlayfieldRepaint(benchmark::State& AState) {
     }
 }
 BENCHMARK(BM_PlayfieldRepaint)->Unit(benchmark::kMicrosecond)->Apply(Repeated);
+
+// CPU time of the calling thread: the game's own work, without the X server's.
+std::chrono::nanoseconds ThreadCpuTime() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+double Microseconds(std::chrono::nanoseconds ADuration) {
+    return std::chrono::duration<double, std::micro>(ADuration).count();
+}
+
+double Median(std::vector<double> AValues) {
+    const auto middle = AValues.begin() + static_cast<std::ptrdiff_t>(AValues.size() / 2);
+    std::nth_element(AValues.begin(), middle, AValues.end());
+    return *middle;
+}
+
+// Wall and CPU microseconds of each repaint in runs of them, back to back as in the loops above.
+struct TRepaintTimes {
+    std::vector<double> Wall;
+    std::vector<double> Cpu;
+
+    template <typename TRepaint> void Run(int ACount, TRepaint ARepaint) {
+        ARepaint(); // untimed: the first of a run waits for no earlier picture
+        for (int repaint = 0; repaint < ACount; ++repaint) {
+            const TClock::time_point wallStart = TClock::now();
+            const std::chrono::nanoseconds cpuStart = ThreadCpuTime();
+            ARepaint();
+            Cpu.push_back(Microseconds(ThreadCpuTime() - cpuStart));
+            Wall.push_back(Microseconds(TClock::now() - wallStart));
+        }
+    }
+};
+
+// The repaint floor: the same picture painted by QPainter in paintEvent and put on screen by
+// repaint(). Short runs of it take turns with runs of the game's full repaint, so that the
+// machine's changing load weighs on both alike.
+void BM_RepaintFloor(benchmark::State& AState) {
+    constexpr int Rounds = 40;
+    constexpr int RunLength = 25;
+    const std::unique_ptr<TBoard> board = FilledBoard();
+    TImage& image = Playfield();
+    TPainterPlayfield& floor = PainterPlayfield();
+    TRepaintTimes floorTimes;
+    TRepaintTimes gameTimes;
+    for (auto _ : AState)
+        for (int round = 0; round < Rounds; ++round) {
+            floorTimes.Run(RunLength, [&floor] { floor.repaint(); });
+            gameTimes.Run(RunLength, [&board, &image] {
+                board->Draw(image.Canvas());
+                image.Refresh();
+            });
+        }
+    AState.counters["floor_us"] = Median(floorTimes.Wall);
+    AState.counters["floor_cpu_us"] = Median(floorTimes.Cpu);
+    AState.counters["game_us"] = Median(gameTimes.Wall);
+    AState.counters["game_cpu_us"] = Median(gameTimes.Cpu);
+}
+BENCHMARK(BM_RepaintFloor)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The two halves of the repaint, to see where its time goes.
 void BM_PlayfieldDrawOnly(benchmark::State& AState) {
@@ -338,6 +442,7 @@ int main(int argc, char* argv[]) {
     benchmark::AddCustomContext("qt_platform", QGuiApplication::platformName().toStdString());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    GPainterPlayfield.reset();
     GWindow.reset();
     return 0;
 }

@@ -47,12 +47,13 @@ def measure_startup(directory, runs):
             for name, runs_ in samples.items()}
 
 
-def medians(report):
-    """Median wall time in microseconds of each repeated benchmark, by name."""
+def medians(report, kind):
+    """Median wall ("real_time") or CPU ("cpu_time") time in microseconds of each repeated
+    benchmark, by name."""
     result = {}
     for entry in report["benchmarks"]:
         if entry.get("aggregate_name") == "median":
-            result[entry["run_name"].split("/")[0]] = entry["real_time"]
+            result[entry["run_name"].split("/")[0]] = entry[kind]
     return result
 
 
@@ -78,32 +79,44 @@ def main():
     load = os.getloadavg()[0]
     report = run_benchmarks(arguments.directory)
     startup = measure_startup(arguments.directory, arguments.startup_runs)
-    times = medians(report)
-    floor = times["BM_PaintFloor"]
+    times = medians(report, "real_time")
+    cpu = medians(report, "cpu_time")
     context = report["context"]
 
     cpus = len(os.sched_getaffinity(0))
     print(f"\nMachine: {cpu_model()}; kernel {platform.release()}; Qt {context['qt_version']}, "
           f"platform plugin {context['qt_platform']} on Xvfb; runs on {cpus} CPU(s); "
           f"load average {load:.2f} at start")
-    print("\n| Figure | Median | Floor | Ratio | Target |")
-    print("|---|---|---|---|---|")
-    print(f"| Painting floor: the same drawing with QPainter onto a QImage | {floor:.0f} us "
-          "| | | |")
-    rows = [("Full playfield repaint (Draw + Refresh)", "BM_PlayfieldRepaint", "<= 0.6x"),
-            ("  of which Draw onto the canvas", "BM_PlayfieldDrawOnly", ""),
-            ("  of which Refresh", "BM_RefreshOnly", ""),
-            ("A repaint of one pixel (the fixed cost)", "BM_RepaintOnePixel", ""),
-            ("Drop-timer tick, through the window", "BM_DropTick", ""),
-            ("Four-line landing, through the window", "BM_FourLineLanding", "")]
-    for label, name, target in rows:
-        print(f"| {label} | {times[name]:.0f} us | {floor:.0f} us | "
-              f"{times[name] / floor:.2f}x | {target} |")
+    # Wall time is what the player waits for; the game's CPU time, which leaves out the X
+    # server's share, tells how much of it a busy machine added.
+    painting, painting_cpu = times["BM_PaintFloor"], cpu["BM_PaintFloor"]
+    paired = counters(report, "BM_RepaintFloor")
+    print("\n| Figure | Median | Floor | Ratio | Target | CPU time | CPU ratio |")
+    print("|---|---|---|---|---|---|---|")
+    print(f"| Painting floor: the same drawing with QPainter onto a QImage | {painting:.0f} us "
+          f"| | | | {painting_cpu:.0f} us | |")
+    print(f"| Repaint floor: the same drawing with QPainter in a widget's paintEvent, shown with "
+          f"repaint() | {paired['floor_us']:.0f} us | | | | {paired['floor_cpu_us']:.0f} us | |")
+    print(f"| Full playfield repaint (Draw + Refresh), in turns with the repaint floor "
+          f"| {paired['game_us']:.0f} us | {paired['floor_us']:.0f} us "
+          f"| {paired['game_us'] / paired['floor_us']:.2f}x | <= 0.6x "
+          f"| {paired['game_cpu_us']:.0f} us "
+          f"| {paired['game_cpu_us'] / paired['floor_cpu_us']:.2f}x |")
+    rows = [("Full playfield repaint (Draw + Refresh), on its own", "BM_PlayfieldRepaint"),
+            ("  of which Draw onto the canvas", "BM_PlayfieldDrawOnly"),
+            ("  of which Refresh", "BM_RefreshOnly"),
+            ("A repaint of one pixel (the fixed cost)", "BM_RepaintOnePixel"),
+            ("Drop-timer tick, through the window", "BM_DropTick"),
+            ("Four-line landing, through the window", "BM_FourLineLanding")]
+    for label, name in rows:
+        print(f"| {label} | {times[name]:.0f} us | {painting:.0f} us "
+              f"| {times[name] / painting:.2f}x | | {cpu[name]:.0f} us "
+              f"| {cpu[name] / painting_cpu:.2f}x |")
     for label, key, unit in (("Start-up to the first painted window", "ms", "ms"),
                              ("Peak memory (max RSS)", "kib", "KiB")):
         game, bare = startup["game"][key], startup["floor"][key]
         print(f"| {label} | {game:.0f} {unit} | {bare:.0f} {unit} | {game / bare:.2f}x "
-              "| <= 1.15x |")
+              "| <= 1.15x | | |")
     print(f"\nWidgets: game {startup['game']['widgets']}, floor {startup['floor']['widgets']}; "
           f"{arguments.startup_runs} start-ups each, interleaved.")
 

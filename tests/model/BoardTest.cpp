@@ -169,10 +169,12 @@ TEST_F(BoardTest, FullRowsAroundARowThatIsNotFull) {
         (TPicture{{20, "......#..."}, {21, ".....###.."}, {22, "....#....."}, {23, ".#########"}}));
 }
 
-// Rows 0 to 3 never shift: row 3 stays and is copied into row 4 at each removal.
+// Rows 0 to 3 never shift: row 3 stays and is copied into row 4 at each removal, while row 4's
+// own cells move down with the rows below it.
 TEST_F(BoardTest, RemovalBelowRowThreeLeavesItsCellsBehind) {
-    for (int row = 7; row <= 23; ++row)
+    for (int row = 8; row <= 23; ++row)
         FixInLeftColumn(board, row);
+    FixInLeftColumn(board, 4);
     for (const int column : {1, 3, 6, 8, 9})
         Fix(board, tsSquare, column, 5); // rows 5 and 6, all but column 5
     ASSERT_FALSE(board.CheckGameOver());
@@ -180,8 +182,8 @@ TEST_F(BoardTest, RemovalBelowRowThreeLeavesItsCellsBehind) {
     board.Token().Place(tsLong, 5, 3);
     EXPECT_TRUE(board.Land());
     EXPECT_EQ(board.LastLines(), 2);
-    TPicture expected{{3, "....#....."}, {4, "....#....."}, {5, "....#....."}, {6, "....#....."}};
-    for (int row = 7; row <= 23; ++row)
+    TPicture expected{{3, "....#....."}, {4, "....#....."}, {5, "....#....."}, {6, "#...#....."}};
+    for (int row = 8; row <= 23; ++row)
         expected[row] = "#.........";
     EXPECT_EQ(Picture(board), expected);
     EXPECT_TRUE(board.CheckGameOver());

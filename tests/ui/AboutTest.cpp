@@ -269,7 +269,9 @@ TEST_F(AboutTest, MainWindowKeysActWhileAboutHasTheFocus) {
 TEST_F(AboutTest, ClosingTheMainWindowEndsTheProgramWhileAboutIsOpen) {
     OpenAbout();
     QTimer::singleShot(0, &game, &QWidget::close);
-    // Only reached when the open About window would keep the program alive.
-    QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(1); });
+    // Only fires when the open About window would keep the program alive; gone with the test.
+    const QObject watchdog;
+    QTimer::singleShot(5000, &watchdog, [] { QCoreApplication::exit(1); });
     EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_FALSE(game.isVisible());
 }

@@ -4,17 +4,6 @@
 
 #include <functional>
 
-namespace {
-
-QStringList CellLines(const TToken::TCells& ACells) {
-    QStringList lines;
-    for (std::size_t i = 0; i < ACells.size(); ++i)
-        lines << QStringLiteral("p%1 (%2, %3)").arg(i).arg(ACells[i].X).arg(ACells[i].Y);
-    return lines << QString();
-}
-
-} // namespace
-
 class DebugViewTest : public GameFixture {
 protected:
     QStringList Log() {
@@ -40,14 +29,15 @@ TEST_F(DebugViewTest, TurnsLogNothingWhileDebugModeIsOff) {
 TEST_F(DebugViewTest, EveryTurnLogsTheFourCellsAndAnEmptyLine) {
     BeginGame(tsLong);
     SetDebugMode(true);
+    const QStringList lyingLeft{"p0 (5, 3)", "p1 (4, 3)", "p2 (3, 3)", "p3 (2, 3)", ""};
+    const QStringList upright{"p0 (5, 3)", "p1 (5, 2)", "p2 (5, 1)", "p3 (5, 0)", ""};
+    const QStringList afterEachTurn[] = {lyingLeft, upright, lyingLeft};
     QStringList expected;
-    for (const auto& turn : Turns) {
-        turn();
-        expected << CellLines(Piece());
-        EXPECT_EQ(Log(), expected);
+    for (std::size_t i = 0; i < std::size(Turns); ++i) {
+        Turns[i]();
+        expected << afterEachTurn[i];
+        EXPECT_EQ(Log(), expected) << "turn " << i;
     }
-    EXPECT_EQ(expected.first(), "p0 (5, 3)");
-    EXPECT_EQ(expected[1], "p1 (4, 3)") << "Z lays the Long to the left";
 }
 
 TEST_F(DebugViewTest, BlockedTurnsLogTooButMovesAndDropsDoNot) {
@@ -56,8 +46,7 @@ TEST_F(DebugViewTest, BlockedTurnsLogTooButMovesAndDropsDoNot) {
         Form.acRigthExecute();
     SetDebugMode(true);
     Form.acCounterClockExecute(); // the wall is in the way
-    EXPECT_EQ(Log(), CellLines(Piece()));
-    EXPECT_EQ(Log().first(), "p0 (10, 3)");
+    EXPECT_EQ(Log(), QStringList({"p0 (10, 3)", "p1 (10, 2)", "p2 (10, 1)", "p3 (10, 0)", ""}));
 
     Form.acLeftExecute();
     Form.dropPieceTimerTimer();

@@ -52,6 +52,11 @@ protected:
     QTimer* Timer() { return Find<QTimer>("dropPieceTimer"); }
     QString Caption(const char* ALabel) { return Label(ALabel)->text(); }
     const TToken::TCells& Piece() { return Form.Board().Token().Cells(); }
+    static TToken::TCells Placed(TTokenShape AShape, int AColumn, int ARow) {
+        TToken token;
+        token.Place(AShape, AColumn, ARow);
+        return token.Cells();
+    }
 
     // Begins a game whose pieces have these shapes; the first one is played twice, as the game
     // places the selected shape again at the first landing before it draws a new one.

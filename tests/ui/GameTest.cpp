@@ -1,9 +1,12 @@
 #include "GameFixture.h"
+#include "Pixels.h"
 
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -14,10 +17,32 @@ TToken::TCells LongAt(int AColumn, int ATopRow) {
              {AColumn, ATopRow}}};
 }
 
-TToken::TCells Placed(TTokenShape AShape, int AColumn, int ARow) {
-    TToken token;
-    token.Place(AShape, AColumn, ARow);
-    return token.Cells();
+constexpr qint64 CellColour = 0x59DBE6;
+constexpr int VisibleRows = 23;
+
+// A playfield column as the screen shows it, rows 1 to 23: '#' a cell, '.' none. The pixels come
+// from the window on screen, which only a repaint renews, not from the bitmap behind it.
+std::string ColumnOnScreen(QWidget& APlayfield, int AColumn) {
+    QWidget* window = APlayfield.window();
+    const QPoint origin = APlayfield.mapTo(window, QPoint(0, 0));
+    const QImage shot = window->screen()
+                            ->grabWindow(window->winId(), origin.x(), origin.y(),
+                                         APlayfield.width(), APlayfield.height())
+                            .toImage();
+    const TLogicalPixels pixels(shot);
+    std::string column;
+    for (int row = 1; row <= VisibleRows; ++row)
+        column += pixels.At((AColumn - 1) * 31 + 15, (row - 1) * 17 + 8) == CellColour ? '#' : '.';
+    return column;
+}
+
+// The same column with an upright Long from row ATop and a stack from row AStackTop down.
+std::string LongAboveStack(int ATop, int AStackTop) {
+    std::string column(VisibleRows, '.');
+    for (int row = 1; row <= VisibleRows; ++row)
+        if ((row >= ATop && row <= ATop + 3) || row >= AStackTop)
+            column[static_cast<std::size_t>(row - 1)] = '#';
+    return column;
 }
 
 } // namespace
@@ -150,16 +175,32 @@ TEST_F(PlayTest, LandingsScoreAndRewriteTheLabels) {
     EXPECT_EQ(Caption("lblRemain"), "Remain 95");
 }
 
-TEST_F(PlayTest, HardDropSleepsBetweenRowsOnly) {
+// The player watches the piece fall: every row of a hard drop is on screen before its sleep.
+TEST_F(PlayTest, HardDropShowsEachRowBeforeItsSleep) {
+    Form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
     BeginGame(tsLong);
-    Form.acDownExecute();
-    EXPECT_EQ(Sleeps, std::vector<int>(20, 50));
-    Sleeps.clear();
-    for (int i = 0; i < 4; ++i)
+    Fallback = tsLong;
+    QWidget* playfield = Find<QWidget>("Image1");
+    std::vector<std::string> shown;
+    Form.SetSleep([&](int AMilliseconds) {
+        Sleeps.push_back(AMilliseconds);
+        shown.push_back(ColumnOnScreen(*playfield, 5));
+    });
+    // Longs pile up in column 5, each falling four rows less than the one before.
+    for (const int fall : {20, 16, 12, 8}) {
+        SCOPED_TRACE(testing::Message() << "a fall of " << fall << " rows");
+        Sleeps.clear();
+        shown.clear();
         Form.acDownExecute();
-    Sleeps.clear();
-    Form.acDownExecute(); // lands on the stack at rows 4..7
-    EXPECT_TRUE(Sleeps.empty() || Sleeps == std::vector<int>(Sleeps.size(), 50));
+        EXPECT_EQ(Sleeps, std::vector<int>(static_cast<std::size_t>(fall), 50));
+        std::vector<std::string> expected;
+        for (int top = 1; top <= fall; ++top)
+            expected.push_back(LongAboveStack(top, fall + 4));
+        EXPECT_EQ(shown, expected);
+    }
+    EXPECT_EQ(Form.Board().State(), bsPlaying) << "a stack up to row 8 goes on";
+    EXPECT_TRUE(Timer()->isActive());
 }
 
 TEST_F(PlayTest, PieceThatCannotFallLandsAtOnceWithoutSleeping) {

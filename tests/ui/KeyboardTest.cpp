@@ -12,21 +12,9 @@
 
 namespace {
 
-TToken::TCells Placed(TTokenShape AShape, int AColumn, int ARow) {
-    TToken token;
-    token.Place(AShape, AColumn, ARow);
-    return token.Cells();
-}
-
-TToken::TCells Turned(TToken::TCells ACells, TRotation ARotation) {
-    const int sign = ARotation == rtClockWise ? 1 : -1;
-    const TBoardPoint pivot = ACells[0];
-    for (std::size_t i = 1; i < ACells.size(); ++i) {
-        const TBoardPoint cell = ACells[i];
-        ACells[i] = {pivot.X + sign * (cell.Y - pivot.Y), pivot.Y - sign * (cell.X - pivot.X)};
-    }
-    return ACells;
-}
+// The Long that starts upright at the top turns about its lowest cell, (5, 3).
+const TToken::TCells LongTurnedClockwise{{{5, 3}, {4, 3}, {3, 3}, {2, 3}}};
+const TToken::TCells LongTurnedClockwiseTwice{{{5, 3}, {5, 4}, {5, 5}, {5, 6}}};
 
 } // namespace
 
@@ -60,11 +48,10 @@ TEST_F(KeyboardTest, FocusStartsOnTheRotateButtonWhichSpaceAndEnterPress) {
     EXPECT_EQ(Focused(), Button("Button1"));
     BeginGame(tsLong);
     ASSERT_EQ(Focused(), Button("Button1")) << "beginning a game leaves the focus alone";
-    const TToken::TCells start = Piece();
     Press(Qt::Key_Space);
-    EXPECT_EQ(Piece(), Turned(start, rtClockWise));
+    EXPECT_EQ(Piece(), LongTurnedClockwise);
     Press(Qt::Key_Return);
-    EXPECT_EQ(Piece(), Turned(Turned(start, rtClockWise), rtClockWise));
+    EXPECT_EQ(Piece(), LongTurnedClockwiseTwice);
 }
 
 TEST_F(KeyboardTest, TabWalksTheCoveredControlsThenTheVisibleOnes) {
@@ -86,9 +73,8 @@ TEST_F(KeyboardTest, CommandKeysActWhereverTheFocusIs) {
         ASSERT_EQ(Focused(), Find<QWidget>(holder));
         const QString memo = Find<QPlainTextEdit>("Memo1")->toPlainText();
         Form.acBeginGameExecute();
-        const TToken::TCells start = Piece();
-        const TToken::TCells expected[] = {Turned(start, rtClockWise), start, Placed(tsLong, 6, 0),
-                                           Placed(tsLong, 5, 0)};
+        const TToken::TCells expected[] = {LongTurnedClockwise, Placed(tsLong, 5, 0),
+                                           Placed(tsLong, 6, 0), Placed(tsLong, 5, 0)};
         for (std::size_t i = 0; i < std::size(expected); ++i) {
             Press(PieceKeys[i].Key);
             EXPECT_EQ(Piece(), expected[i]) << PieceKeys[i].Command << " from " << holder;
@@ -131,13 +117,13 @@ TEST_F(KeyboardTest, CapsLockDoesNotMatterAndHeldKeysRepeat) {
     EXPECT_EQ(Piece(), Placed(tsSShape, 3, 0));
 }
 
-TEST_F(KeyboardTest, QuitEndsTheProgramByKeyMenuAndCloseBoxEvenWithAboutOpen) {
+// The close box is among the About window's tests.
+TEST_F(KeyboardTest, QuitEndsTheProgramByKeyAndMenuEvenWithAboutOpen) {
     TfrmAbout about;
     Form.SetAboutForm(&about);
     const std::function<void()> ways[] = {
         [this] { Press(Qt::Key_Q, Qt::ControlModifier); },
         [this] { Action("Quit1")->trigger(); },
-        [this] { Form.close(); },
     };
     for (const auto& quit : ways) {
         Form.show();

@@ -38,6 +38,9 @@ protected:
     }
 
     int Pick(int ACount) { return std::uniform_int_distribution<int>(0, ACount - 1)(Generator); }
+    template <typename T, std::size_t N> T PickFrom(const std::array<T, N>& AItems) {
+        return AItems[static_cast<std::size_t>(Pick(static_cast<int>(N)))];
+    }
 
     QWidget* Target() {
         if (QWidget* popup = QApplication::activePopupWidget())
@@ -51,63 +54,73 @@ protected:
         QTest::keyClick(Target(), AKey, AModifiers);
     }
 
+    // Begin game is rare and Escape common, so that most games run on to their end instead of
+    // starting afresh or waiting in a menu.
     void RandomInput() {
-        static constexpr std::array<Qt::Key, 6> commandKeys{Qt::Key_Z, Qt::Key_X, Qt::Key_H,
-                                                            Qt::Key_F, Qt::Key_G, Qt::Key_P};
+        const int choice = Pick(1000);
+        if (choice < 430)
+            CommandKey();
+        else if (choice < 500)
+            FormKey();
+        else if (choice < 560)
+            Key(Qt::Key_Escape);
+        else if (choice < 580)
+            QuitOrMenuKey();
+        else if (choice < 590)
+            ClickBeginGame();
+        else if (choice < 650)
+            LevelKey();
+        else if (choice < 710)
+            QTest::keyClick(Find<QCheckBox>("cbRandom"), Qt::Key_Space);
+        else if (choice < 770)
+            OpenOrCloseAbout();
+        else if (DropTimer->isActive())
+            Form.dropPieceTimerTimer();
+    }
+
+    void CommandKey() {
+        static constexpr std::array<Qt::Key, 6> keys{Qt::Key_Z, Qt::Key_X, Qt::Key_H,
+                                                     Qt::Key_F, Qt::Key_G, Qt::Key_P};
         static constexpr std::array<Qt::KeyboardModifiers::enum_type, 4> modifiers{
             Qt::NoModifier, Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier};
-        switch (Pick(14)) {
-        case 0:
-        case 1:
-        case 2:
-        case 3:
-        case 4:
-        case 5: {
-            // Drawn one statement at a time: compilers order a call's arguments differently.
-            const Qt::KeyboardModifiers modifier =
-                Pick(4) == 0 ? modifiers[static_cast<std::size_t>(Pick(4))] : Qt::NoModifier;
-            Key(commandKeys[static_cast<std::size_t>(Pick(6))], modifier);
-            break;
+        // One draw a statement: the order of a call's arguments differs between compilers.
+        const bool modified = Pick(4) == 0;
+        const Qt::KeyboardModifiers modifier = modified ? PickFrom(modifiers) : Qt::NoModifier;
+        Key(PickFrom(keys), modifier);
+    }
+
+    void FormKey() {
+        static constexpr std::array<Qt::Key, 4> keys{Qt::Key_Tab, Qt::Key_Space, Qt::Key_Return,
+                                                     Qt::Key_Escape};
+        Key(PickFrom(keys));
+    }
+
+    void QuitOrMenuKey() {
+        if (Pick(20) == 0) {
+            Key(Qt::Key_Q, Qt::ControlModifier);
+            if (!Form.isVisible())
+                ShowForm();
+        } else {
+            Key(Pick(2) == 0 ? Qt::Key_G : Qt::Key_H, Qt::AltModifier);
         }
-        case 6: {
-            static constexpr std::array<Qt::Key, 4> formKeys{Qt::Key_Tab, Qt::Key_Space,
-                                                             Qt::Key_Return, Qt::Key_Escape};
-            Key(formKeys[static_cast<std::size_t>(Pick(4))]);
-            break;
-        }
-        case 7:
-            if (Pick(20) == 0) {
-                Key(Qt::Key_Q, Qt::ControlModifier);
-                if (!Form.isVisible())
-                    ShowForm();
-            } else {
-                Key(Pick(2) == 0 ? Qt::Key_G : Qt::Key_H, Qt::AltModifier);
-            }
-            break;
-        case 8:
-            if (Button("Button6")->isVisible())
-                QTest::mouseClick(Button("Button6"), Qt::LeftButton);
-            break;
-        case 9: {
-            static constexpr std::array<Qt::Key, 4> pickKeys{Qt::Key_Up, Qt::Key_Down, Qt::Key_Home,
-                                                             Qt::Key_End};
-            QTest::keyClick(Levels, pickKeys[static_cast<std::size_t>(Pick(4))]);
-            break;
-        }
-        case 10:
-            QTest::keyClick(Find<QCheckBox>("cbRandom"), Qt::Key_Space);
-            break;
-        case 11:
-            if (Pick(2) == 0)
-                Action("About2")->trigger();
-            else if (About.isVisible())
-                QTest::keyClick(&About, Qt::Key_Escape);
-            break;
-        default:
-            if (DropTimer->isActive())
-                Form.dropPieceTimerTimer();
-            break;
-        }
+    }
+
+    void ClickBeginGame() {
+        if (Button("Button6")->isVisible())
+            QTest::mouseClick(Button("Button6"), Qt::LeftButton);
+    }
+
+    void LevelKey() {
+        static constexpr std::array<Qt::Key, 4> keys{Qt::Key_Up, Qt::Key_Down, Qt::Key_Home,
+                                                     Qt::Key_End};
+        QTest::keyClick(Levels, PickFrom(keys));
+    }
+
+    void OpenOrCloseAbout() {
+        if (Pick(2) == 0)
+            Action("About2")->trigger();
+        else if (About.isVisible())
+            QTest::keyClick(&About, Qt::Key_Escape);
     }
 
     void ExpectSound(int AInput) {
