@@ -13,6 +13,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -102,8 +103,21 @@ QMargins ComingFrame(QWidget& AWindow) {
     if (!frame)
         return {};
     const qreal ratio = AWindow.devicePixelRatioF();
+    if (!std::isfinite(ratio) || ratio <= 0)
+        return {};
     return QMargins(qRound(frame->left() / ratio), qRound(frame->top() / ratio),
                     qRound(frame->right() / ratio), qRound(frame->bottom() / ratio));
+}
+
+// The top-left corner that centres a window of this size in the area; where it does not fit, the
+// corner stays inside, since the title bar and the menu bar are there.
+QPoint CentredCorner(QSize AWindow, const QRect& AArea) {
+    const auto place = [](int AStart, int ALength, int AWindowLength) {
+        const qint64 centred = AStart + (qint64{ALength} - AWindowLength) / 2;
+        return static_cast<int>(std::max<qint64>(AStart, centred));
+    };
+    return {place(AArea.left(), AArea.width(), AWindow.width()),
+            place(AArea.top(), AArea.height(), AWindow.height())};
 }
 
 } // namespace
@@ -113,10 +127,21 @@ void CenterOnScreen(QWidget& AWindow) {
     if (screen == nullptr)
         return;
     const QMargins frame = ComingFrame(AWindow);
-    QRect outer = AWindow.geometry().marginsAdded(frame);
-    outer.moveCenter(screen->availableGeometry().center());
+    const QRect outer = AWindow.geometry().marginsAdded(frame);
+    const QPoint corner = CentredCorner(outer.size(), screen->availableGeometry());
     // By the difference, whether or not Qt counts a frame in pos() yet.
-    AWindow.move(AWindow.pos() + (outer - frame).topLeft() - AWindow.geometry().topLeft());
+    AWindow.move(AWindow.pos() + corner - outer.topLeft());
+}
+
+void FocusFirstTabStop(QWidget& AWindow) {
+    for (QWidget* control = AWindow.nextInFocusChain(); control != &AWindow;
+         control = control->nextInFocusChain()) {
+        if (control->window() == &AWindow && (control->focusPolicy() & Qt::TabFocus) != 0 &&
+            control->isEnabled() && control->isVisibleTo(&AWindow)) {
+            control->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 void RegisterFormFonts() {

@@ -9,7 +9,6 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMenu>
-#include <QMenuBar>
 #include <QTimer>
 
 #include <algorithm>
@@ -45,10 +44,9 @@ std::int64_t LevelUpBonus(std::int32_t ALevel) {
     return std::int64_t{ALevel} * 100;
 }
 
-// An open menu, or the menu bar that a lone Alt gave the focus.
-bool MenuHasKeyboard() {
-    return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr ||
-           qobject_cast<QMenuBar*>(QApplication::focusWidget()) != nullptr;
+// An open menu has the keyboard: its letters choose its items.
+bool MenuIsOpen() {
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr;
 }
 
 void SetCaption(QLabel* ALabel, const QString& ACaption) {
@@ -82,6 +80,7 @@ TfrmStakor::TfrmStakor(QWidget* AOwner)
     dropPieceTimer->setInterval(DropInterval(0));
     BindHandlers();
     qApp->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, &TfrmStakor::FocusChanged);
 
     FBoard = std::make_unique<TBoard>();
     SetBoardSize();
@@ -140,12 +139,13 @@ void TfrmStakor::BindButton(QPushButton* AButton, QAction* AAction) {
 }
 
 // A menu item shows its action's caption, with its first letter as accelerator, and the
-// action's shortcut; the shortcut itself stays with the action.
+// action's shortcut, which screen readers announce too. The item's copy of the shortcut is live
+// only while the menu bar has the focus, and the key filter then gives every game key either to
+// the bar or, with the focus given back, to the action alone.
 void TfrmStakor::BindMenuItem(QAction* AItem, QAction* AAction) {
-    QString caption = QLatin1Char('&') + AAction->text();
-    if (!AAction->shortcut().isEmpty())
-        caption += QLatin1Char('\t') + AAction->shortcut().toString(QKeySequence::NativeText);
-    AItem->setText(caption);
+    AItem->setText(QLatin1Char('&') + AAction->text());
+    AItem->setShortcut(AAction->shortcut());
+    AItem->setShortcutContext(Qt::WidgetShortcut);
     connect(AItem, &QAction::triggered, AAction, &QAction::trigger);
 }
 
@@ -184,15 +184,37 @@ void TfrmStakor::showEvent(QShowEvent* AEvent) {
     QMainWindow::showEvent(AEvent);
 }
 
-// A text field claims printable keys before shortcuts see them; the game's keys win. A menu
-// that has the keyboard keeps them, as its letters choose its items.
+// A text field claims printable keys before shortcuts see them; the game's keys win. An open
+// menu keeps them, and so does the menu bar while it shows a title lit.
 bool TfrmStakor::eventFilter(QObject* AWatched, QEvent* AEvent) {
     if (AEvent->type() == QEvent::ShortcutOverride &&
         IsOwnShortcut(*static_cast<QKeyEvent*>(AEvent))) {
-        AEvent->setAccepted(MenuHasKeyboard());
+        ui->MainMenu1->GiveKeyboardBack();
+        AEvent->setAccepted(MenuIsOpen() || ui->MainMenu1->HasKeyboard());
         return true;
     }
+    if (AWatched == FAboutForm && AEvent->type() == QEvent::Hide)
+        AboutHidden();
     return QMainWindow::eventFilter(AWatched, AEvent);
+}
+
+// The keyboard leaves with the About window; without a window manager nothing else would give
+// it back to this one.
+void TfrmStakor::AboutHidden() {
+    const QWidget* active = QApplication::activeWindow();
+    if ((active == nullptr || active == FAboutForm) && isVisible())
+        activateWindow();
+}
+
+// A control disabled with the focus in it, as the covered panel at game over, leaves the window
+// with none; the window's first control takes it, so that the keys have a home.
+void TfrmStakor::FocusChanged(QWidget* /*AOld*/, QWidget* ANow) {
+    if (ANow != nullptr || !isActiveWindow())
+        return;
+    QTimer::singleShot(0, this, [this] {
+        if (isActiveWindow() && QApplication::focusWidget() == nullptr)
+            FocusFirstTabStop(*this);
+    });
 }
 
 bool TfrmStakor::IsOwnShortcut(const QKeyEvent& AKey) const {
@@ -311,6 +333,9 @@ void TfrmStakor::acQuitExecute() {
 void TfrmStakor::About2Click() {
     if (!FAboutForm)
         return;
+    // Before the About window takes the keyboard: giving the focus back afterwards would bring
+    // this window to the front again.
+    ui->MainMenu1->GiveKeyboardBack();
     FAboutForm->setWindowState(FAboutForm->windowState() & ~Qt::WindowMinimized);
     FAboutForm->show();
     FAboutForm->raise();

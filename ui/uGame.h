@@ -92,6 +92,8 @@ private:
     void SetTimerEnabled(bool AEnabled);
     void LogPieceCells();
     bool IsOwnShortcut(const QKeyEvent& AKey) const;
+    void AboutHidden();
+    void FocusChanged(QWidget* AOld, QWidget* ANow);
 
     std::unique_ptr<Ui::TfrmStakor> ui;
     QTimer* dropPieceTimer;

@@ -96,6 +96,32 @@ TEST_F(AccessibilityTest, LabelsNameTheirControls) {
     }
 }
 
+// A screen reader announces an item by its name and the keys that run it, not by the letter
+// that picks it inside the open menu.
+TEST_F(AccessibilityTest, MenuItemsTellTheirNamesAndRealShortcuts) {
+    struct TCase {
+        const char* Menu;
+        int Item;
+        const char* Name;
+        const char* Keys;
+    };
+    const TCase cases[] = {
+        {"Game1", 0, "Begin game", nullptr},
+        {"Game1", 1, "Pause", "P"},
+        {"Game1", 2, "Quit", "Ctrl+Q"},
+        {"About1", 0, "About", nullptr},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QAccessibleInterface* item = Accessible(Find<QWidget>(c.Menu)).child(c.Item);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->text(QAccessible::Name), QLatin1String(c.Name));
+        if (c.Keys != nullptr) {
+            EXPECT_EQ(item->text(QAccessible::Accelerator), QLatin1String(c.Keys));
+        }
+    }
+}
+
 TEST_F(AccessibilityTest, PreviewDescribesTheNextPiece) {
     QWidget* preview = Find<QWidget>("Image2");
     BeginGame(tsLong, {tsSquare, tsLShapeInverse});

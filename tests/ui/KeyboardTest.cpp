@@ -148,13 +148,16 @@ TEST_F(KeyboardTest, MenuShowsTheActionsAndTheirShortcuts) {
     struct Item {
         const char* Name;
         QString Text;
+        QKeySequence Shortcut;
     };
-    const Item items[] = {{"Begingame1", "&Begin game"},
-                          {"Pause1", "&Pause\tP"},
-                          {"Quit1", "&Quit\tCtrl+Q"},
-                          {"About2", "&About"}};
-    for (const Item& item : items)
+    const Item items[] = {{"Begingame1", "&Begin game", {}},
+                          {"Pause1", "&Pause", QKeySequence(Qt::Key_P)},
+                          {"Quit1", "&Quit", QKeySequence(Qt::CTRL | Qt::Key_Q)},
+                          {"About2", "&About", {}}};
+    for (const Item& item : items) {
         EXPECT_EQ(Action(item.Name)->text(), item.Text) << item.Name;
+        EXPECT_EQ(Action(item.Name)->shortcut(), item.Shortcut) << item.Name;
+    }
     QMenuBar* bar = Find<QMenuBar>("MainMenu1");
     ASSERT_EQ(bar->actions().size(), 2);
     EXPECT_EQ(bar->actions()[0]->text(), "&Game");
@@ -166,7 +169,7 @@ TEST_F(KeyboardTest, MenuShowsTheActionsAndTheirShortcuts) {
     EXPECT_TRUE(Timer()->isActive());
     Action("Pause1")->trigger();
     EXPECT_FALSE(Timer()->isActive());
-    EXPECT_EQ(Action("Pause1")->text(), "&Pause\tP") << "captions never change";
+    EXPECT_EQ(Action("Pause1")->text(), "&Pause") << "captions never change";
     Button("Button6")->click();
     EXPECT_TRUE(Timer()->isActive());
 }
