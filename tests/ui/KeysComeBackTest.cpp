@@ -301,6 +301,20 @@ INSTANTIATE_TEST_SUITE_P(AboutInFront, KeysComeBackAfter,
                                           testing::ValuesIn(WithAboutInFront)),
                          CaseName);
 
+// Game over disables the covered panel that holds the focus; the focus goes on to the first
+// control that can take it, "Begin game", and stays in the window through a menu command.
+TEST_F(KeysComeBackTest, GameOverHandsTheFocusToTheFirstControlThatCanTakeIt) {
+    ASSERT_NO_FATAL_FAILURE(Start(stOver));
+    EXPECT_EQ(QApplication::focusWidget(), Button("Button6"));
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Escape}) {
+        Press(Qt::Key_H, Qt::AltModifier);
+        Press(key);
+    }
+    Press(Qt::Key_G, Qt::AltModifier);
+    Press(Qt::Key_P);
+    EXPECT_EQ(QApplication::focusWidget(), Button("Button6"));
+}
+
 namespace {
 
 // The share of a title's area painted in the highlight colour.
