@@ -75,3 +75,15 @@ TEST_F(PlacementTest, AboutShowsAgainWhereItWasLeft) {
     EXPECT_TRUE(Settles(About, [this, left] { return About.pos() == left; }))
         << "shown again at " << About.pos().x() << ", " << About.pos().y();
 }
+
+// On a screen smaller than the main window, the window manager's title bar and the game's menu
+// bar stay on the screen, where the window can be reached and dragged.
+TEST_F(PlacementTest, OnAScreenTooSmallTheTopLeftCornerStaysOnIt) {
+    const QRect area = Game.screen()->availableGeometry();
+    ASSERT_TRUE(Settles(Game, [] { return true; }));
+    if (area.contains(Game.frameGeometry()))
+        GTEST_SKIP() << "the screen is large enough for the window";
+    EXPECT_TRUE(Settles(Game, [this, &area] {
+        return Game.frameGeometry().topLeft() == area.topLeft();
+    })) << "framed at " << Game.frameGeometry().x() << ", " << Game.frameGeometry().y();
+}

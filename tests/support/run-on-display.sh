@@ -6,7 +6,7 @@
 # xvfb is a bare X server, openbox the same with a window manager, weston a headless Wayland
 # compositor with a runtime folder of its own. The command runs with DISPLAY or WAYLAND_DISPLAY
 # set to that server, for at most RUN_ON_DISPLAY_TIMEOUT seconds (300 unless set); its exit
-# status is the script's.
+# status is the script's. The X server's screen is RUN_ON_DISPLAY_SCREEN (1280x1024 unless set).
 set -euo pipefail
 
 if [[ $# -lt 2 || ! $1 =~ ^(xvfb|openbox|weston)$ ]]; then
@@ -54,7 +54,7 @@ wait_until() {
 
 start_x_server() {
     # -displayfd picks a display no other server holds and writes its number once it is ready.
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$folder/display" \
+    Xvfb -displayfd 3 -screen 0 "${RUN_ON_DISPLAY_SCREEN:-1280x1024}x24" -nolisten tcp 3>"$folder/display" \
         >"$folder/xvfb.log" 2>&1 &
     pids+=($!)
     wait_until Xvfb "$!" grep -q '^[0-9]' "$folder/display"
