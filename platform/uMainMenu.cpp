@@ -15,6 +15,11 @@ TMainMenu::TMainMenu(QWidget* AParent)
     connect(this, &QMenuBar::triggered, this, &TMainMenu::GiveKeyboardBack);
 }
 
+// The bar's own part is gone before QWidget's destructor moves the focus one last time.
+TMainMenu::~TMainMenu() {
+    disconnect(qApp, nullptr, this, nullptr);
+}
+
 bool TMainMenu::HasKeyboard() const {
     return hasFocus() && activeAction() != nullptr;
 }

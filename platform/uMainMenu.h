@@ -12,6 +12,7 @@ class TMainMenu : public QMenuBar {
 
 public:
     explicit TMainMenu(QWidget* AParent = nullptr);
+    ~TMainMenu() override;
 
     // A title is lit for the keyboard: the bar has the keys.
     bool HasKeyboard() const;

@@ -90,8 +90,10 @@ TfrmStakor::TfrmStakor(QWidget* AOwner)
     AfterConstruction();
 }
 
+// The window's own part is gone before QWidget's destructor moves the focus one last time.
 TfrmStakor::~TfrmStakor() {
     qApp->removeEventFilter(this);
+    disconnect(qApp, nullptr, this, nullptr);
 }
 
 void TfrmStakor::BindHandlers() {
