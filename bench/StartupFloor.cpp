@@ -65,18 +65,25 @@ int main(int argc, char* argv[]) {
         AddTahoma();
     }
 
+    // Fonts and style sheets come before the children, as a form sets them: changed later, they
+    // would make the combo boxes build their lists early.
     QMainWindow window;
+    if (look)
+        window.setFont(QFont(QStringLiteral("Tahoma"), 8));
     auto* central = new QWidget(&window);
     central->setFixedSize(568, 424);
     window.setCentralWidget(central);
-    for (int i = 0; i < 4; ++i) {
-        auto* panel = new QFrame(central);
+    const std::vector<QFrame*> panels = Add<QFrame>(central, 4);
+    for (QFrame* panel : panels) {
         panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
         panel->setAutoFillBackground(true);
     }
     Add<QWidget>(central, 2);
     const std::vector<QLabel*> labels = Add<QLabel>(central, 4);
-    auto* information = new QWidget(central);
+    QFrame* information = panels.back();
+    if (look)
+        information->setStyleSheet(
+            QStringLiteral("QLabel { font: bold 12pt \"Tahoma\"; color: #0000ff; }"));
     const std::vector<QLabel*> informationLabels = Add<QLabel>(information, 5);
     const std::vector<QPushButton*> buttons = Add<QPushButton>(central, 8);
     const std::vector<QComboBox*> combos = Add<QComboBox>(central, 2);
@@ -89,13 +96,12 @@ int main(int argc, char* argv[]) {
     window.menuBar()->addMenu(QStringLiteral("Help"))->addAction(QStringLiteral("About"));
 
     QDialog about;
+    if (look)
+        about.setFont(QFont(QStringLiteral("Tahoma"), 12));
     const std::vector<QPlainTextEdit*> aboutMemo = Add<QPlainTextEdit>(&about, 1);
     const std::vector<QPushButton*> aboutButton = Add<QPushButton>(&about, 1);
 
     if (look) {
-        window.setFont(QFont(QStringLiteral("Tahoma"), 8));
-        information->setStyleSheet(
-            QStringLiteral("QLabel { font: bold 12pt \"Tahoma\"; color: #0000ff; }"));
         Caption(labels, 6);
         Caption(informationLabels, 7);
         Caption(buttons, 8);
@@ -106,7 +112,6 @@ int main(int argc, char* argv[]) {
                 combo->addItem(Prose(8));
         }
         memos[1]->setPlainText(Prose(170));
-        about.setFont(QFont(QStringLiteral("Tahoma"), 12));
         aboutMemo[0]->setPlainText(Prose(560));
         Caption(aboutButton, 5);
         for (QLabel* label : labels)
