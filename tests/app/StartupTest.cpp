@@ -26,6 +26,15 @@ struct TRun {
     QString Err;
 };
 
+// In the sanitizer build, reading the stacks of a suppressed leak in a Qt plugin makes the
+// symbolizer complain on the game's standard error; a real leak still fails the exit code.
+QString WithoutSymbolizer(const QString& AErr) {
+    QStringList lines = AErr.split(QLatin1Char('\n'));
+    lines.removeIf(
+        [](const QString& ALine) { return ALine.startsWith(QLatin1String("LLVMSymbolizer: ")); });
+    return lines.join(QLatin1Char('\n'));
+}
+
 // Runs the game from a plain terminal: no platform chosen, no Wayland and the X display given.
 // The session's runtime folder is empty, as when its Wayland server has gone.
 TRun RunGame(const QStringList& AArguments, const char* ADisplay,
@@ -54,7 +63,7 @@ TRun RunGame(const QStringList& AArguments, const char* ADisplay,
         return {};
     }
     return {game.exitCode(), QString::fromLocal8Bit(game.readAllStandardOutput()),
-            QString::fromLocal8Bit(game.readAllStandardError())};
+            WithoutSymbolizer(QString::fromLocal8Bit(game.readAllStandardError()))};
 }
 
 struct TRunCase {
