@@ -7,16 +7,61 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QScreen>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
+#include <string>
+#include <utility>
 
 namespace {
 
 constexpr int ExitFailure = 1;
 constexpr int ExitUsage = 2;
+
+// Below this the playfield's cells shrink under a device pixel; above it a window takes hundreds
+// of megabytes and outgrows any screen.
+constexpr double LeastScale = 0.1;
+constexpr double GreatestScale = 10;
+
+bool UsableScale(double AFactor) {
+    return AFactor >= LeastScale && AFactor <= GreatestScale;
+}
+
+QString UsableScales() {
+    return QStringLiteral("the game needs scale factors from %1 to %2")
+        .arg(LeastScale)
+        .arg(GreatestScale);
+}
+
+// One line of ours on standard error; whatever it quotes from outside cannot reach the terminal
+// as a control sequence.
+void PrintError(const std::string& ALine) {
+    std::fprintf(stderr, "stakor: %s\n", Escaped(ALine).c_str());
+    std::fflush(stderr);
+}
+
+int Fail(const QString& ALine) {
+    PrintError(ALine.toStdString());
+    return ExitFailure;
+}
+
+// Help, version or a mistake, each answered without opening anything.
+int Answer(const TCommandLine& ACommandLine) {
+    if (ACommandLine.Command == TCommand::cmHelp) {
+        std::fputs(Usage(), stdout);
+        return EXIT_SUCCESS;
+    }
+    if (ACommandLine.Command == TCommand::cmVersion) {
+        std::puts("My Stakor " STAKOR_VERSION);
+        return EXIT_SUCCESS;
+    }
+    PrintError(ACommandLine.Error);
+    std::fputs(Usage(), stderr);
+    return ExitUsage;
+}
 
 // Qt's fatal message ends with the list: "Available platform plugins are: xcb, offscreen."
 QStringList AvailablePlatforms(const QString& AQtMessage) {
@@ -30,15 +75,22 @@ QStringList AvailablePlatforms(const QString& AQtMessage) {
     return list.split(QStringLiteral(", "), Qt::SkipEmptyParts);
 }
 
-// The platforms asked for by name, "xcb;wayland:option" giving xcb and wayland.
-QStringList RequestedPlatforms(const TCommandLine& ACommandLine) {
-    const QString request = ACommandLine.Platform.empty()
-                                ? qEnvironmentVariable("QT_QPA_PLATFORM")
-                                : QString::fromStdString(ACommandLine.Platform);
+// The platforms as asked for, such as "xcb;wayland:option", empty for Qt's choice.
+QString Request(const TCommandLine& ACommandLine) {
+    return ACommandLine.Platform.empty() ? qEnvironmentVariable("QT_QPA_PLATFORM")
+                                         : QString::fromStdString(ACommandLine.Platform);
+}
+
+// The names of the platforms asked for: "xcb;wayland:option" gives xcb and wayland.
+QStringList RequestedPlatforms(const QString& ARequest) {
     QStringList names;
-    for (const QString& entry : request.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+    for (const QString& entry : ARequest.split(QLatin1Char(';'), Qt::SkipEmptyParts))
         names << entry.section(QLatin1Char(':'), 0, 0);
     return names;
+}
+
+bool DesktopPlatform(const QString& AName) {
+    return AName == QLatin1String("xcb") || AName.startsWith(QLatin1String("wayland"));
 }
 
 QString Variable(const char* AName) {
@@ -56,38 +108,79 @@ QString Displays(const TCommandLine& ACommandLine) {
     return x + QStringLiteral(", ") + Variable("WAYLAND_DISPLAY");
 }
 
+QString FirstLine(const QString& AText) {
+    return AText.trimmed().section(QLatin1Char('\n'), 0, 0).trimmed();
+}
+
+// Qt's fatal message while no platform is up names the plugins it has when none could start;
+// otherwise it is the plugin's own.
 QString PlatformFailure(const TCommandLine& ACommandLine, const QString& AQtMessage) {
+    const QString platform = QGuiApplication::platformName();
+    if (!platform.isEmpty())
+        return QStringLiteral("the platform \"%1\" failed: %2")
+            .arg(platform, FirstLine(AQtMessage));
+    const QString request = Request(ACommandLine);
+    const QStringList requested = RequestedPlatforms(request);
     const QStringList available = AvailablePlatforms(AQtMessage);
-    for (const QString& name : RequestedPlatforms(ACommandLine)) {
-        if (!available.isEmpty() && !available.contains(name))
+    if (available.isEmpty())
+        return QStringLiteral("the platform \"%1\" could not start: %2")
+            .arg(request, FirstLine(AQtMessage));
+    for (const QString& name : requested) {
+        if (!available.contains(name))
             return QStringLiteral("there is no platform \"%1\"; Qt has %2")
                 .arg(name, available.join(QStringLiteral(", ")));
     }
+    if (!std::all_of(requested.begin(), requested.end(), DesktopPlatform))
+        return QStringLiteral("the platform \"%1\" could not start").arg(request);
     return QStringLiteral("cannot open a display (%1); the game needs a desktop session")
         .arg(Displays(ACommandLine));
 }
 
-// Help, version or a mistake, each answered without opening anything.
-int Answer(const TCommandLine& ACommandLine) {
-    if (ACommandLine.Command == TCommand::cmHelp) {
-        std::fputs(Usage(), stdout);
-        return EXIT_SUCCESS;
+// Why the screens the platform found cannot show the game; empty when they can.
+QString ScreensError() {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.isEmpty())
+        return QStringLiteral("the platform \"%1\" has no screen to show the game on")
+            .arg(QGuiApplication::platformName());
+    for (const QScreen* screen : screens) {
+        if (!UsableScale(screen->devicePixelRatio()))
+            return QStringLiteral("a screen has a scale factor of %1: %2")
+                .arg(screen->devicePixelRatio())
+                .arg(UsableScales());
     }
-    if (ACommandLine.Command == TCommand::cmVersion) {
-        std::puts("My Stakor " STAKOR_VERSION);
-        return EXIT_SUCCESS;
-    }
-    std::fprintf(stderr, "stakor: %s\n%s", ACommandLine.Error.c_str(), Usage());
-    return ExitUsage;
+    return {};
 }
 
-std::unique_ptr<QApplication> OpenApplication(int& AArgc, char** AArgv,
-                                              const TCommandLine& ACommandLine) {
-    const TPlatformMessages messages(ACommandLine);
-    return std::make_unique<QApplication>(AArgc, AArgv);
+// The scale factors Qt will take from the environment; both variables are read before any
+// screen exists, so no screen can say whether Qt will cope.
+QString EnvironmentError() {
+    for (const char* name : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS"}) {
+        const QString error = ScaleFactorError(QLatin1String(name), qEnvironmentVariable(name));
+        if (!error.isEmpty())
+            return error;
+    }
+    return {};
 }
 
 } // namespace
+
+QString ScaleFactorError(const QString& AVariable, const QString& AValue) {
+    // QT_SCREEN_SCALE_FACTORS holds a factor per screen: "1.5;2" or "HDMI-1=1.5;DP-1=2".
+    const bool perScreen = AVariable == QLatin1String("QT_SCREEN_SCALE_FACTORS");
+    const QStringList entries =
+        perScreen ? AValue.split(QLatin1Char(';'), Qt::SkipEmptyParts) : QStringList{AValue};
+    for (const QString& entry : entries) {
+        const QString factor = perScreen ? entry.section(QLatin1Char('='), -1) : entry;
+        // Qt takes an empty value for none.
+        if (factor.trimmed().isEmpty())
+            continue;
+        bool number = false;
+        const double value = factor.toDouble(&number);
+        if (!number || !UsableScale(value))
+            return QStringLiteral("%1=%2: %3").arg(AVariable, AValue, UsableScales());
+    }
+    return {};
+}
 
 TPlatformMessages* TPlatformMessages::FCurrent = nullptr;
 
@@ -98,6 +191,12 @@ TPlatformMessages::TPlatformMessages(TCommandLine ACommandLine)
 }
 
 TPlatformMessages::~TPlatformMessages() {
+    Release();
+}
+
+void TPlatformMessages::Release() {
+    if (FCurrent != this)
+        return;
     qInstallMessageHandler(FPrevious);
     FCurrent = nullptr;
     for (const THeld& held : FHeld) {
@@ -105,6 +204,12 @@ TPlatformMessages::~TPlatformMessages() {
                                          held.Function.constData(), held.Category.constData());
         FPrevious(held.Type, context, held.Text);
     }
+    FHeld.clear();
+}
+
+void TPlatformMessages::Discard() {
+    FHeld.clear();
+    Release();
 }
 
 void TPlatformMessages::Handle(QtMsgType AType, const QMessageLogContext& AContext,
@@ -117,9 +222,7 @@ void TPlatformMessages::Handle(QtMsgType AType, const QMessageLogContext& AConte
 
 // Qt would abort once this returns; the half-built application object must not be torn down.
 void TPlatformMessages::Fail(const QString& AQtMessage) const {
-    const QByteArray line = PlatformFailure(FCommandLine, AQtMessage).toLocal8Bit();
-    std::fprintf(stderr, "stakor: %s\n", line.constData());
-    std::fflush(stderr);
+    PrintError(PlatformFailure(FCommandLine, AQtMessage).toStdString());
     std::_Exit(ExitFailure);
 }
 
@@ -127,9 +230,23 @@ int RunStakor(int& AArgc, char** AArgv, const TBeforeShow& ABeforeShow) {
     const TCommandLine commandLine = ParseCommandLine(AArgc, AArgv);
     if (commandLine.Command != TCommand::cmRun)
         return Answer(commandLine);
+    if (const QString error = EnvironmentError(); !error.isEmpty())
+        return Fail(error);
+    // A closing "--" is ours, not Qt's.
+    AArgc = commandLine.QtArguments;
+    AArgv[AArgc] = nullptr;
 
     Randomize();
-    const std::unique_ptr<QApplication> application = OpenApplication(AArgc, AArgv, commandLine);
+    TPlatformMessages messages(commandLine);
+    const QApplication application(AArgc, AArgv);
+    if (const TCommandLine rest = LeftOver(AArgc, AArgv); rest.Command == TCommand::cmError) {
+        messages.Discard();
+        return Answer(rest);
+    }
+    if (const QString error = ScreensError(); !error.isEmpty()) {
+        messages.Discard();
+        return Fail(error);
+    }
     RegisterFormFonts();
     // The icon lives in a static library that nothing else refers to.
     Q_INIT_RESOURCE(stakor);
@@ -143,5 +260,6 @@ int RunStakor(int& AArgc, char** AArgv, const TBeforeShow& ABeforeShow) {
     if (ABeforeShow)
         ABeforeShow(frmStakor);
     frmStakor.show();
+    messages.Release();
     return QApplication::exec();
 }

@@ -18,15 +18,24 @@ using TBeforeShow = std::function<void(QWidget& AMainWindow)>;
 // and icon, both windows and the event loop. Returns the program's exit status.
 int RunStakor(int& AArgc, char** AArgv, const TBeforeShow& ABeforeShow = {});
 
-// Holds back Qt's messages while the application object opens the window system. When Qt cannot
-// open it, the program ends with one line of ours naming the display instead of Qt's abort; once
-// it is open, the messages held go on to the handler that was there before.
+// Why the game cannot start with this value of QT_SCALE_FACTOR or QT_SCREEN_SCALE_FACTORS, read
+// as Qt reads them; empty when it can.
+QString ScaleFactorError(const QString& AVariable, const QString& AValue);
+
+// Holds back Qt's messages while the application object opens the window system and the first
+// window is shown. When the platform fails meanwhile, the program ends with one line of ours and
+// exit status 1 instead of Qt's abort; once the window is up, Release() passes the messages held
+// on to the handler that was there before.
 class TPlatformMessages {
 public:
     explicit TPlatformMessages(TCommandLine ACommandLine);
     ~TPlatformMessages();
     TPlatformMessages(const TPlatformMessages&) = delete;
     TPlatformMessages& operator=(const TPlatformMessages&) = delete;
+
+    void Release();
+    // For a start-up that ends with a line of its own.
+    void Discard();
 
 private:
     struct THeld {

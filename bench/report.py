@@ -9,7 +9,9 @@ import os
 import platform
 import re
 import statistics
+import shutil
 import subprocess
+import tempfile
 import time
 
 
@@ -21,10 +23,10 @@ def run_benchmarks(directory):
         return json.load(file)
 
 
-def start_once(program):
+def start_once(command):
     """Start-up to the first painted window in ms, peak memory in KiB, number of widgets."""
     start = time.monotonic_ns()
-    result = subprocess.run(["/usr/bin/time", "-v", program], capture_output=True, text=True,
+    result = subprocess.run(["/usr/bin/time", "-v", *command], capture_output=True, text=True,
                             check=True)
     painted = int(re.search(r"first_paint_ns (\d+)", result.stdout).group(1))
     widgets = int(re.search(r"widgets (\d+)", result.stdout).group(1))
@@ -32,19 +34,35 @@ def start_once(program):
     return (painted - start) / 1e6, peak, widgets
 
 
+def startup_programs(directory):
+    floor = os.path.join(directory, "stakor_startup_floor")
+    return {"game": [os.path.join(directory, "stakor_startup")], "floor": [floor],
+            "look": [floor, "--look"]}
+
+
 def measure_startup(directory, runs):
-    programs = {"game": os.path.join(directory, "stakor_startup"),
-                "floor": os.path.join(directory, "stakor_startup_floor")}
-    for program in programs.values():  # warm the file cache
-        start_once(program)
+    programs = startup_programs(directory)
+    for command in programs.values():  # warm the file cache
+        start_once(command)
     samples = {name: [] for name in programs}
     for _ in range(runs):  # interleaved, so that load changes hit both alike
-        for name, program in programs.items():
-            samples[name].append(start_once(program))
+        for name, command in programs.items():
+            samples[name].append(start_once(command))
     return {name: {"ms": statistics.median(s[0] for s in runs_),
                    "kib": statistics.median(s[1] for s in runs_),
                    "widgets": runs_[0][2]}
             for name, runs_ in samples.items()}
+
+
+def count_instructions(command):
+    """Instructions the program runs up to its first paint, by callgrind; the same on a busy
+    machine as on a quiet one. Children that Qt forks are left out."""
+    with tempfile.TemporaryDirectory() as folder:
+        result = subprocess.run(["valgrind", "--tool=callgrind",
+                                 f"--callgrind-out-file={folder}/callgrind.%p", *command],
+                                capture_output=True, text=True, check=True)
+    program = re.search(r"==(\d+)== Command:", result.stderr).group(1)
+    return int(re.search(rf"=={program}== Collected : (\d+)", result.stderr).group(1))
 
 
 def medians(report, kind):
@@ -112,13 +130,24 @@ def main():
         print(f"| {label} | {times[name]:.0f} us | {painting:.0f} us "
               f"| {times[name] / painting:.2f}x | | {cpu[name]:.0f} us "
               f"| {cpu[name] / painting_cpu:.2f}x |")
-    for label, key, unit in (("Start-up to the first painted window", "ms", "ms"),
-                             ("Peak memory (max RSS)", "kib", "KiB")):
-        game, bare = startup["game"][key], startup["floor"][key]
-        print(f"| {label} | {game:.0f} {unit} | {bare:.0f} {unit} | {game / bare:.2f}x "
-              "| <= 1.15x | | |")
+    game, bare, look = (startup[name]["ms"] for name in ("game", "floor", "look"))
+    print(f"| Start-up to the first painted window | {game:.0f} ms | {bare:.0f} ms "
+          f"| {game / bare:.2f}x | <= 1.05x | | |")
+    print(f"| Start-up, against the floor with the game's look | {game:.0f} ms | {look:.0f} ms "
+          f"| {game / look:.2f}x | | | |")
+    game, bare = startup["game"]["kib"], startup["floor"]["kib"]
+    print(f"| Peak memory (max RSS) | {game:.0f} KiB | {bare:.0f} KiB | {game / bare:.2f}x "
+          "| <= 1.15x | | |")
     print(f"\nWidgets: game {startup['game']['widgets']}, floor {startup['floor']['widgets']}; "
-          f"{arguments.startup_runs} start-ups each, interleaved.")
+          f"{arguments.startup_runs} start-ups each, interleaved; the floor with the game's look "
+          f"took {look:.0f} ms.")
+    if shutil.which("valgrind"):
+        counts = {name: count_instructions(command)
+                  for name, command in startup_programs(arguments.directory).items()}
+        print(f"Instructions to the first paint (callgrind): game {counts['game'] / 1e6:.1f} M, "
+              f"floor {counts['floor'] / 1e6:.1f} M ({counts['game'] / counts['floor']:.2f}x), "
+              f"floor with the game's look {counts['look'] / 1e6:.1f} M "
+              f"({counts['game'] / counts['look']:.2f}x).")
 
     print("\n| Drop timer | Late, mean | Late, max | Period error, mean | Period error, max |")
     print("|---|---|---|---|---|")

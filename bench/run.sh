@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/ensure-packages.sh g++ cmake qt6-base-dev libbenchmark-dev fonts-wine \
-    fonts-comic-neue xvfb xauth time python3
+    fonts-comic-neue xvfb xauth time python3 valgrind
 
 cmake --preset bench >/dev/null
 cmake --build --preset bench -j "$(nproc)"

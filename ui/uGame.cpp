@@ -69,8 +69,12 @@ TfrmStakor::TfrmStakor(QWidget* AOwner)
     ui->setupUi(this);
     setAttribute(Qt::WA_QuitOnClose);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    for (QLabel* label : findChildren<QLabel*>())
-        label->adjustSize();
+    // A hidden label is sized when it is shown: the game-over notice's large face is loaded only
+    // when a game ends, not at every start-up.
+    for (QLabel* label : findChildren<QLabel*>()) {
+        if (label->isVisibleTo(this))
+            label->adjustSize();
+    }
     // Actions in no menu still need a widget for their shortcuts to be live.
     addActions(ui->ActionList1->actions());
 
@@ -403,6 +407,7 @@ void TfrmStakor::PieceLanded() {
 
 void TfrmStakor::ShowGameOver() {
     ui->Panel1->setEnabled(false);
+    ui->Label3->adjustSize();
     ui->Panel2->setVisible(true);
     SetTimerEnabled(false);
     FBoard->GameOver();

@@ -8,9 +8,14 @@
 
 namespace {
 
-TCommandLine Parse(std::initializer_list<const char*> AArguments) {
+std::vector<const char*> Arguments(std::initializer_list<const char*> AArguments) {
     std::vector<const char*> argv{"stakor"};
     argv.insert(argv.end(), AArguments);
+    return argv;
+}
+
+TCommandLine Parse(std::initializer_list<const char*> AArguments) {
+    const std::vector<const char*> argv = Arguments(AArguments);
     return ParseCommandLine(static_cast<int>(argv.size()), argv.data());
 }
 
@@ -19,65 +24,106 @@ TEST(CommandLineTest, DecidesWhatToDo) {
         const char* Name;
         std::initializer_list<const char*> Arguments;
         TCommand Command;
+        // The arguments Qt gets, the program's name included.
+        int QtArguments;
     };
     const TCase cases[] = {
-        {"no arguments", {}, TCommand::cmRun},
-        {"--help", {"--help"}, TCommand::cmHelp},
-        {"-h", {"-h"}, TCommand::cmHelp},
-        {"--version", {"--version"}, TCommand::cmVersion},
-        {"-v", {"-v"}, TCommand::cmVersion},
-        {"help before a mistake", {"--help", "--bogus"}, TCommand::cmHelp},
-        {"a mistake before help", {"--bogus", "--help"}, TCommand::cmError},
-        {"help after Qt options", {"-style", "fusion", "-reverse", "--help"}, TCommand::cmHelp},
-        {"an option's value is not read as an option", {"-platform", "--help"}, TCommand::cmRun},
-        {"Qt options with one dash",
-         {"-platform", "xcb", "-display", ":1", "-style", "fusion", "-qwindowgeometry",
-          "600x400+10+10", "-qwindowtitle", "T", "-reverse", "-session", "s1", "-nograb"},
-         TCommand::cmRun},
-        {"Qt options with two dashes",
-         {"--platform", "xcb", "--platformtheme", "gtk3", "--widgetcount", "--name", "n",
-          "--visual", "33", "--qwindowicon", "i.png", "--plugin", "evdevtouch"},
-         TCommand::cmRun},
-        {"X11 aliases", {"-geometry", "600x400", "-title", "T", "-icon", "i.png"}, TCommand::cmRun},
-        {"joined values",
-         {"-style=fusion", "--stylesheet=s.qss", "-qmljsdebugger=port:1"},
-         TCommand::cmRun},
-        {"separate values of joinable options",
-         {"-stylesheet", "s.qss", "-qmljsdebugger", "p"},
-         TCommand::cmRun},
-        {"unknown option", {"--bogus"}, TCommand::cmError},
-        {"a word", {"level5"}, TCommand::cmError},
-        {"a lone dash", {"-"}, TCommand::cmError},
-        {"a lone double dash", {"--"}, TCommand::cmError},
-        {"empty argument", {""}, TCommand::cmError},
-        {"a Qt option's name as a prefix", {"-platforms", "xcb"}, TCommand::cmError},
-        {"a joined value where Qt takes none", {"-platform=xcb"}, TCommand::cmError},
-        {"a joined value on a flag", {"-reverse=1"}, TCommand::cmError},
-        {"a value missing at the end", {"-style"}, TCommand::cmError},
-        {"a value missing after two dashes", {"--display"}, TCommand::cmError},
+        {"no arguments", {}, TCommand::cmRun, 1},
+        {"--help", {"--help"}, TCommand::cmHelp, 0},
+        {"-h", {"-h"}, TCommand::cmHelp, 0},
+        {"--version", {"--version"}, TCommand::cmVersion, 0},
+        {"-v", {"-v"}, TCommand::cmVersion, 0},
+        {"the first of help and version decides", {"-v", "--help"}, TCommand::cmVersion, 0},
+        {"help after what Qt is left to judge",
+         {"-style", "fusion", "--bogus", "-h"},
+         TCommand::cmHelp,
+         0},
+        {"Qt's options and the rest go to Qt",
+         {"-style", "fusion", "--bogus", "word"},
+         TCommand::cmRun,
+         5},
+        {"a lone double dash ends the options", {"--"}, TCommand::cmRun, 1},
+        {"Qt's options before a double dash",
+         {"-reverse", "-style", "fusion", "--"},
+         TCommand::cmRun,
+         4},
+        {"help before a double dash", {"--help", "--", "word"}, TCommand::cmHelp, 0},
+        {"a word after a double dash", {"--", "word"}, TCommand::cmError, 0},
+        {"help after a double dash is a word", {"--", "--help"}, TCommand::cmError, 0},
+        {"a second double dash", {"--", "--"}, TCommand::cmError, 0},
+        {"help and version only as whole arguments",
+         {"--helpme", "-hv", "--version=1"},
+         TCommand::cmRun,
+         4},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        EXPECT_EQ(Parse(c.Arguments).Command, c.Command);
+        const TCommandLine commandLine = Parse(c.Arguments);
+        EXPECT_EQ(commandLine.Command, c.Command);
+        if (c.Command == TCommand::cmRun) {
+            EXPECT_EQ(commandLine.QtArguments, c.QtArguments);
+        }
     }
 }
 
-TEST(CommandLineTest, ErrorNamesTheArgument) {
-    EXPECT_EQ(Parse({"-reverse", "--bogus", "x"}).Error, "unknown argument '--bogus'");
-    EXPECT_EQ(Parse({"-platform=xcb"}).Error, "unknown argument '-platform=xcb'");
-    EXPECT_EQ(Parse({"--display"}).Error, "option '--display' needs a value");
+TEST(CommandLineTest, RefusesWhatQtLeaves) {
+    EXPECT_EQ(Parse({"--", "\x1b[2J", "x"}).Error, "unknown argument '\x1b[2J'");
+
+    const std::vector<const char*> nothing = Arguments({});
+    EXPECT_EQ(LeftOver(1, nothing.data()).Command, TCommand::cmRun);
+    const std::vector<const char*> left = Arguments({"--bogus", "word"});
+    const TCommandLine refused = LeftOver(3, left.data());
+    EXPECT_EQ(refused.Command, TCommand::cmError);
+    EXPECT_EQ(refused.Error, "unknown argument '--bogus'");
 }
 
 // The start-up names them when Qt cannot open the window system.
 TEST(CommandLineTest, KeepsThePlatformAndTheDisplay) {
     const TCommandLine given =
-        Parse({"-platform", "xcb", "--display", ":7", "-platform", "wayland"});
+        Parse({"-platform", "xcb", "--display", ":7", "--platform", "wayland", "-display"});
     EXPECT_EQ(given.Platform, "wayland");
     EXPECT_EQ(given.Display, ":7");
 
-    const TCommandLine none = Parse({"-style", "fusion", "-name", ":8"});
+    const TCommandLine none = Parse({"-style", "xcb", "-name", ":8", "-platforms", "x"});
     EXPECT_EQ(none.Platform, "");
     EXPECT_EQ(none.Display, "");
+}
+
+TEST(CommandLineTest, EscapesWhatATerminalWouldObey) {
+    struct TCase {
+        const char* Name;
+        std::string Text;
+        std::string Shown;
+    };
+    const TCase cases[] = {
+        {"plain", "-qwindowtitle", "-qwindowtitle"},
+        {"escape sequence", "\x1b[31mred\x1b[0m", "\\x1b[31mred\\x1b[0m"},
+        {"line feed, return, tab, bell", "a\nb\rc\td\a", "a\\x0ab\\x0dc\\x09d\\x07"},
+        {"delete", "\x7f", "\\x7f"},
+        {"a backslash, so that an escape cannot be faked", "\\x1b", "\\\\x1b"},
+        {"UTF-8 letters and symbols", "\xc3\x84rger \xe2\x9c\x93 \xf0\x9f\x8e\xae",
+         "\xc3\x84rger \xe2\x9c\x93 \xf0\x9f\x8e\xae"},
+        {"C1 control character CSI in UTF-8",
+         "\xc2\x9b"
+         "31m",
+         "\\xc2\\x9b31m"},
+        {"lone C1 byte",
+         "\x9b"
+         "31m",
+         "\\x9b31m"},
+        {"the first printable character after C1", "\xc2\xa0", "\xc2\xa0"},
+        {"cut-off sequence", "\xe2\x9c", "\\xe2\\x9c"},
+        {"overlong escape in two bytes", "\xc0\x9b", "\\xc0\\x9b"},
+        {"overlong escape in three bytes", "\xe0\x80\x9b", "\\xe0\\x80\\x9b"},
+        {"surrogate", "\xed\xa0\x80", "\\xed\\xa0\\x80"},
+        {"past U+10FFFF", "\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},
+        {"the last character", "\xf4\x8f\xbf\xbf", "\xf4\x8f\xbf\xbf"},
+        {"NUL inside", std::string("a\0b", 3), "a\\x00b"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(Escaped(c.Text), c.Shown);
+    }
 }
 
 } // namespace

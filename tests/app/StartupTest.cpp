@@ -1,5 +1,6 @@
 #include "uStartup.h"
 
+#include <QFile>
 #include <QLoggingCategory>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -9,6 +10,7 @@
 
 #include <initializer_list>
 #include <ostream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -23,6 +25,15 @@ struct TRun {
     QString Out;
     QString Err;
 };
+
+// In the sanitizer build, reading the stacks of a suppressed leak in a Qt plugin makes the
+// symbolizer complain on the game's standard error; a real leak still fails the exit code.
+QString WithoutSymbolizer(const QString& AErr) {
+    QStringList lines = AErr.split(QLatin1Char('\n'));
+    lines.removeIf(
+        [](const QString& ALine) { return ALine.startsWith(QLatin1String("LLVMSymbolizer: ")); });
+    return lines.join(QLatin1Char('\n'));
+}
 
 // Runs the game from a plain terminal: no platform chosen, no Wayland and the X display given.
 // The session's runtime folder is empty, as when its Wayland server has gone.
@@ -52,25 +63,46 @@ TRun RunGame(const QStringList& AArguments, const char* ADisplay,
         return {};
     }
     return {game.exitCode(), QString::fromLocal8Bit(game.readAllStandardOutput()),
-            QString::fromLocal8Bit(game.readAllStandardError())};
+            WithoutSymbolizer(QString::fromLocal8Bit(game.readAllStandardError()))};
 }
 
-TEST(StartupTest, AnswersOrFailsWithoutADisplay) {
-    const QString usage = QStringLiteral("Usage: stakor [OPTION]...\n");
-    const QString nonsense = QStringLiteral("stakor: there is no platform \"nonsense\"; Qt has ");
-    struct TCase {
-        const char* Name;
-        QStringList Arguments;
-        const char* Display;
-        std::initializer_list<std::pair<const char*, const char*>> Variables;
-        int ExitCode;
-        QString OutStart;
-        QString ErrStart;
-        // Lines on standard error; 0 for any number.
-        qsizetype ErrLines;
-    };
-    const TCase cases[] = {
-        {"help", {QStringLiteral("--help")}, nullptr, {}, 0, usage, QString(), 0},
+struct TRunCase {
+    const char* Name;
+    QStringList Arguments;
+    const char* Display;
+    std::initializer_list<std::pair<const char*, const char*>> Variables;
+    int ExitCode;
+    QString OutStart;
+    QString ErrStart;
+    // Lines on standard error; 0 for any number.
+    qsizetype ErrLines;
+};
+
+void ExpectRun(const TRunCase& ACase) {
+    SCOPED_TRACE(ACase.Name);
+    const TRun run = RunGame(ACase.Arguments, ACase.Display, ACase.Variables);
+    EXPECT_EQ(run.ExitCode, ACase.ExitCode);
+    EXPECT_TRUE(run.Out.startsWith(ACase.OutStart)) << run.Out.toStdString();
+    EXPECT_EQ(run.Out.isEmpty(), ACase.OutStart.isEmpty()) << run.Out.toStdString();
+    EXPECT_TRUE(run.Err.startsWith(ACase.ErrStart)) << run.Err.toStdString();
+    EXPECT_EQ(run.Err.isEmpty(), ACase.ErrStart.isEmpty()) << run.Err.toStdString();
+    if (ACase.ErrLines > 0) {
+        EXPECT_EQ(run.Err.count(QLatin1Char('\n')), ACase.ErrLines) << run.Err.toStdString();
+    }
+}
+
+const QString Usage = QStringLiteral("Usage: stakor [OPTION]...\n");
+
+QString Refused(const char* AArgument) {
+    return QStringLiteral("stakor: unknown argument '%1'\n").arg(QLatin1String(AArgument)) + Usage;
+}
+
+// Where the game would open a window had it not refused, it runs on and the run fails.
+constexpr std::pair<const char*, const char*> Offscreen{"QT_QPA_PLATFORM", "offscreen"};
+
+TEST(StartupTest, AnswersTheCommandLine) {
+    const TRunCase cases[] = {
+        {"help", {QStringLiteral("--help")}, nullptr, {}, 0, Usage, QString(), 0},
         {"version",
          {QStringLiteral("--version")},
          nullptr,
@@ -79,14 +111,75 @@ TEST(StartupTest, AnswersOrFailsWithoutADisplay) {
          QStringLiteral("My Stakor " STAKOR_VERSION "\n"),
          QString(),
          0},
-        {"unknown argument",
-         {QStringLiteral("--bogus")},
+        {"a word after a double dash, without a display",
+         {QStringLiteral("--"), QStringLiteral("word")},
          nullptr,
          {},
          2,
          QString(),
-         QStringLiteral("stakor: unknown argument '--bogus'\n") + usage,
+         Refused("word"),
          0},
+        {"help after a double dash is a word",
+         {QStringLiteral("--"), QStringLiteral("--help")},
+         nullptr,
+         {},
+         2,
+         QString(),
+         Refused("--help"),
+         0},
+        {"unknown argument",
+         {QStringLiteral("--bogus")},
+         nullptr,
+         {Offscreen},
+         2,
+         QString(),
+         Refused("--bogus"),
+         0},
+        {"what Qt leaves after its own options",
+         {QStringLiteral("-style"), QStringLiteral("fusion"), QStringLiteral("--reverse"),
+          QStringLiteral("-qwindowgeometry"), QStringLiteral("600x500+0+0"),
+          QStringLiteral("word")},
+         nullptr,
+         {Offscreen},
+         2,
+         QString(),
+         Refused("word"),
+         0},
+        {"an argument's escape sequence",
+         {QStringLiteral("\x1b]0;title\x07")},
+         nullptr,
+         {Offscreen},
+         2,
+         QString(),
+         Refused("\\x1b]0;title\\x07"),
+         0},
+        {"an unknown argument without a display: the display comes first",
+         {QStringLiteral("--bogus")},
+         nullptr,
+         {},
+         1,
+         QString(),
+         QStringLiteral("stakor: cannot open a display (DISPLAY not set, WAYLAND_DISPLAY not set); "
+                        "the game needs a desktop session\n"),
+         1},
+        // Qt would leave the double dash, and the game refuse it, before finding no screen.
+        {"a closing double dash is not Qt's",
+         {QStringLiteral("-platform"), QStringLiteral("linuxfb:fb=/nonexistent"),
+          QStringLiteral("--")},
+         nullptr,
+         {},
+         1,
+         QString(),
+         QStringLiteral("stakor: the platform \"linuxfb\" has no screen to show the game on\n"),
+         1},
+    };
+    for (const TRunCase& c : cases)
+        ExpectRun(c);
+}
+
+TEST(StartupTest, FailsInOneLineWithoutADisplay) {
+    const QString nonsense = QStringLiteral("stakor: there is no platform \"nonsense\"; Qt has ");
+    const TRunCase cases[] = {
         {"no display",
          {},
          nullptr,
@@ -123,6 +216,14 @@ TEST(StartupTest, AnswersOrFailsWithoutADisplay) {
          QStringLiteral("stakor: cannot open a display (-display :99999, "
                         "WAYLAND_DISPLAY=wayland-9); the game needs a desktop session\n"),
          1},
+        {"an escape sequence in DISPLAY",
+         {},
+         ":99999\x1b[2J",
+         {},
+         1,
+         QString(),
+         QStringLiteral("stakor: cannot open a display (DISPLAY=:99999\\x1b[2J, "),
+         1},
         {"unknown platform",
          {QStringLiteral("-platform"), QStringLiteral("nonsense")},
          NoSuchDisplay,
@@ -149,18 +250,120 @@ TEST(StartupTest, AnswersOrFailsWithoutADisplay) {
          QString(),
          nonsense,
          1},
+        {"an escape sequence in the platform",
+         {QStringLiteral("-platform"), QStringLiteral("\x1b[2Jx")},
+         NoSuchDisplay,
+         {},
+         1,
+         QString(),
+         QStringLiteral("stakor: there is no platform \"\\x1b[2Jx\"; Qt has "),
+         1},
+    };
+    for (const TRunCase& c : cases)
+        ExpectRun(c);
+}
+
+// Platforms that load but find nothing to show on: a missing framebuffer, a missing DRM device.
+TEST(StartupTest, FailsInOneLineWhenThePlatformCannotStart) {
+    const QTemporaryDir folder;
+    const QString kmsConfig = folder.filePath(QStringLiteral("kms.json"));
+    QFile file(kmsConfig);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"device": "/nonexistent"})");
+    file.close();
+    const QByteArray kmsConfigPath = kmsConfig.toLocal8Bit();
+
+    const TRunCase cases[] = {
+        {"linuxfb without a framebuffer",
+         {QStringLiteral("-platform"), QStringLiteral("linuxfb:fb=/nonexistent")},
+         nullptr,
+         {},
+         1,
+         QString(),
+         QStringLiteral("stakor: the platform \"linuxfb\" has no screen to show the game on\n"),
+         1},
+        {"eglfs without a DRM device",
+         {QStringLiteral("-platform"), QStringLiteral("eglfs")},
+         nullptr,
+         {{"QT_QPA_EGLFS_INTEGRATION", "eglfs_kms"},
+          {"QT_QPA_EGLFS_KMS_CONFIG", kmsConfigPath.constData()}},
+         1,
+         QString(),
+         QStringLiteral("stakor: the platform \"eglfs\" failed: "),
+         1},
+    };
+    for (const TRunCase& c : cases)
+        ExpectRun(c);
+}
+
+TEST(StartupTest, RefusesScaleFactorsInOneLine) {
+    const QString needs = QStringLiteral(": the game needs scale factors from 0.1 to 10\n");
+    struct TFactors {
+        const char* Name;
+        const char* Variable;
+        const char* Value;
+        const char* Shown;
+    };
+    const TFactors factors[] = {
+        {"zero", "QT_SCALE_FACTOR", "0", "QT_SCALE_FACTOR=0"},
+        {"negative", "QT_SCALE_FACTOR", "-1", "QT_SCALE_FACTOR=-1"},
+        {"not a number", "QT_SCALE_FACTOR", "nan", "QT_SCALE_FACTOR=nan"},
+        {"infinite", "QT_SCALE_FACTOR", "inf", "QT_SCALE_FACTOR=inf"},
+        {"a screen's, infinite", "QT_SCREEN_SCALE_FACTORS", "inf", "QT_SCREEN_SCALE_FACTORS=inf"},
+    };
+    for (const TFactors& f : factors) {
+        ExpectRun({f.Name,
+                   {},
+                   nullptr,
+                   {Offscreen, {f.Variable, f.Value}},
+                   1,
+                   QString(),
+                   QStringLiteral("stakor: ") + QLatin1String(f.Shown) + needs,
+                   1});
+    }
+    ExpectRun({"each in range, together too large",
+               {},
+               nullptr,
+               {Offscreen, {"QT_SCALE_FACTOR", "5"}, {"QT_SCREEN_SCALE_FACTORS", "5"}},
+               1,
+               QString(),
+               QStringLiteral("stakor: a screen has a scale factor of 25") + needs,
+               1});
+}
+
+// Read as Qt reads them: QString::toDouble, C locale, spaces around allowed.
+TEST(StartupTest, KnowsTheScaleFactorsTheGameCanUse) {
+    struct TCase {
+        const char* Variable;
+        const char* Value;
+        bool Usable;
+    };
+    const TCase cases[] = {
+        {"QT_SCALE_FACTOR", "", true},
+        {"QT_SCALE_FACTOR", "1", true},
+        {"QT_SCALE_FACTOR", " 2.5 ", true},
+        {"QT_SCALE_FACTOR", "0.1", true},
+        {"QT_SCALE_FACTOR", "1e1", true},
+        {"QT_SCALE_FACTOR", "0.099", false},
+        {"QT_SCALE_FACTOR", "10.01", false},
+        {"QT_SCALE_FACTOR", "0", false},
+        {"QT_SCALE_FACTOR", "-2", false},
+        {"QT_SCALE_FACTOR", "nan", false},
+        {"QT_SCALE_FACTOR", "-inf", false},
+        {"QT_SCALE_FACTOR", "1e400", false},
+        {"QT_SCALE_FACTOR", "1,5", false},
+        {"QT_SCALE_FACTOR", "two", false},
+        {"QT_SCREEN_SCALE_FACTORS", "", true},
+        {"QT_SCREEN_SCALE_FACTORS", "2;1.5;", true},
+        {"QT_SCREEN_SCALE_FACTORS", "HDMI-1=2;DP-1=1", true},
+        {"QT_SCREEN_SCALE_FACTORS", "1;nan", false},
+        {"QT_SCREEN_SCALE_FACTORS", "HDMI-1=2;DP-1=0", false},
+        {"QT_SCREEN_SCALE_FACTORS", "DP-1=1e9", false},
     };
     for (const TCase& c : cases) {
-        SCOPED_TRACE(c.Name);
-        const TRun run = RunGame(c.Arguments, c.Display, c.Variables);
-        EXPECT_EQ(run.ExitCode, c.ExitCode);
-        EXPECT_TRUE(run.Out.startsWith(c.OutStart)) << run.Out.toStdString();
-        EXPECT_EQ(run.Out.isEmpty(), c.OutStart.isEmpty()) << run.Out.toStdString();
-        EXPECT_TRUE(run.Err.startsWith(c.ErrStart)) << run.Err.toStdString();
-        EXPECT_EQ(run.Err.isEmpty(), c.ErrStart.isEmpty()) << run.Err.toStdString();
-        if (c.ErrLines > 0) {
-            EXPECT_EQ(run.Err.count(QLatin1Char('\n')), c.ErrLines) << run.Err.toStdString();
-        }
+        SCOPED_TRACE(std::string(c.Variable) + "=" + c.Value);
+        EXPECT_EQ(ScaleFactorError(QLatin1String(c.Variable), QLatin1String(c.Value)).isEmpty(),
+                  c.Usable);
     }
 }
 
@@ -184,25 +387,37 @@ void Record(QtMsgType AType, const QMessageLogContext& AContext, const QString& 
     Received.push_back({AType, QLatin1String(AContext.category), AText});
 }
 
-// Warnings while the window system opens, such as a missing runtime folder, still reach the user.
+// Warnings while the window system opens, such as a missing runtime folder, still reach the user
+// once the window is up; a start-up that ends with a line of its own drops them.
 TEST(StartupTest, PassesHeldMessagesOnOnceOpen) {
-    Received.clear();
-    const QtMessageHandler original = qInstallMessageHandler(Record);
-    {
-        const TPlatformMessages held{TCommandLine{}};
-        qWarning("first");
-        qCInfo(lcStartupTest, "second");
-        EXPECT_TRUE(Received.empty());
-    }
-    qWarning("after");
-    qInstallMessageHandler(original);
-
-    const std::vector<TMessage> expected{
-        {QtWarningMsg, QStringLiteral("default"), QStringLiteral("first")},
-        {QtInfoMsg, QStringLiteral("stakor.startuptest"), QStringLiteral("second")},
-        {QtWarningMsg, QStringLiteral("default"), QStringLiteral("after")},
+    const TMessage first{QtWarningMsg, QStringLiteral("default"), QStringLiteral("first")};
+    const TMessage second{QtInfoMsg, QStringLiteral("stakor.startuptest"),
+                          QStringLiteral("second")};
+    const TMessage after{QtWarningMsg, QStringLiteral("default"), QStringLiteral("after")};
+    struct TCase {
+        const char* Name;
+        void (TPlatformMessages::*End)();
+        std::vector<TMessage> Expected;
     };
-    EXPECT_EQ(Received, expected);
+    const TCase cases[] = {
+        {"released", &TPlatformMessages::Release, {first, second, after}},
+        {"discarded", &TPlatformMessages::Discard, {after}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Received.clear();
+        const QtMessageHandler original = qInstallMessageHandler(Record);
+        {
+            TPlatformMessages held{TCommandLine{}};
+            qWarning("first");
+            qCInfo(lcStartupTest, "second");
+            EXPECT_TRUE(Received.empty());
+            (held.*c.End)();
+            qWarning("after");
+        }
+        qInstallMessageHandler(original);
+        EXPECT_EQ(Received, c.Expected);
+    }
 }
 
 } // namespace

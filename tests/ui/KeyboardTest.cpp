@@ -204,4 +204,6 @@ TEST_F(KeyboardTest, WholeGameFromStartToGameOverByKeysOnly) {
     EXPECT_FALSE(Timer()->isActive());
     EXPECT_FALSE(Find<TPanel>("Panel1")->isEnabled());
     EXPECT_EQ(Find<QLabel>("Label3")->text(), "Game Over");
+    // Sized to its text as it is shown, as the labels shown from the start are.
+    EXPECT_EQ(Find<QLabel>("Label3")->size(), Find<QLabel>("Label3")->sizeHint());
 }
