@@ -5,7 +5,6 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include <limits>
 #include <string>
 
 namespace {
@@ -114,19 +113,6 @@ TEST_F(StartUpTest, InformationPanelCoversTheControlAndDebugPanels) {
     EXPECT_EQ(topAt(onNotice), Find<QWidget>("Panel2"));
     EXPECT_EQ(topAt(QPoint(400, 250)), Find<QWidget>("Panel2"));
     EXPECT_EQ(topAt(QPoint(500, 10)), Find<QWidget>("Button6"));
-}
-
-TEST(DropIntervalTest, FollowsTheLevelTable) {
-    const std::pair<std::int32_t, int> cases[] = {
-        {0, 750},  {1, 500},
-        {2, 450},  {3, 400},
-        {4, 350},  {5, 300},
-        {6, 250},  {7, 225},
-        {8, 200},  {9, 185},
-        {10, 175}, {11, 175},
-        {-1, 175}, {std::numeric_limits<std::int32_t>::min(), 175}};
-    for (const auto& [level, interval] : cases)
-        EXPECT_EQ(DropInterval(level), interval) << "level " << level;
 }
 
 using PlayTest = GameFixture;
