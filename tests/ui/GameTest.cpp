@@ -16,12 +16,9 @@ TToken::TCells LongAt(int AColumn, int ATopRow) {
              {AColumn, ATopRow}}};
 }
 
-constexpr qint64 CellColour = 0x59DBE6;
-constexpr int VisibleRows = 23;
-
 // A playfield column as the screen shows it, rows 1 to 23: '#' a cell, '.' none. The pixels come
 // from the window on screen, which only a repaint renews, not from the bitmap behind it.
-std::string ColumnOnScreen(QWidget& APlayfield, int AColumn) {
+std::string ColumnOnScreen(QWidget& APlayfield, const TBoard& ABoard, int AColumn) {
     QWidget* window = APlayfield.window();
     const QPoint origin = APlayfield.mapTo(window, QPoint(0, 0));
     const QImage shot = window->screen()
@@ -30,8 +27,10 @@ std::string ColumnOnScreen(QWidget& APlayfield, int AColumn) {
                             .toImage();
     const TLogicalPixels pixels(shot);
     std::string column;
-    for (int row = 1; row <= VisibleRows; ++row)
-        column += pixels.At((AColumn - 1) * 31 + 15, (row - 1) * 17 + 8) == CellColour ? '#' : '.';
+    for (int row = 1; row <= VisibleRows; ++row) {
+        const QPoint centre = CellCentre(ABoard, {AColumn, row});
+        column += pixels.At(centre.x(), centre.y()) == Cell ? '#' : '.';
+    }
     return column;
 }
 
@@ -163,15 +162,14 @@ TEST_F(PlayTest, LandingsScoreAndRewriteTheLabels) {
 
 // The player watches the piece fall: every row of a hard drop is on screen before its sleep.
 TEST_F(PlayTest, HardDropShowsEachRowBeforeItsSleep) {
-    Form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+    ASSERT_TRUE(ShowExposed(Form));
     BeginGame(tsLong);
     Fallback = tsLong;
     QWidget* playfield = Find<QWidget>("Image1");
     std::vector<std::string> shown;
     Form.SetSleep([&](int AMilliseconds) {
         Sleeps.push_back(AMilliseconds);
-        shown.push_back(ColumnOnScreen(*playfield, 5));
+        shown.push_back(ColumnOnScreen(*playfield, Form.Board(), 5));
     });
     // Longs pile up in column 5, each falling four rows less than the one before.
     for (const int fall : {20, 16, 12, 8}) {
