@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(g++ clang libclang-rt-14-dev cmake qt6-base-dev libgtest-dev libbenchmark-dev
+packages=(g++ clang libclang-rt-14-dev cmake ccache qt6-base-dev libgtest-dev libbenchmark-dev
     fonts-wine fonts-comic-neue
     # Real displays for the window tests: X servers, a window manager, a Wayland compositor.
     xvfb xauth openbox weston qt6-wayland

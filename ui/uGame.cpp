@@ -26,23 +26,7 @@ constexpr int LastLevelIndex = 9;
 constexpr std::array<int, LastLevelIndex + 1> DropIntervals{750, 500, 450, 400, 350,
                                                             300, 250, 225, 200, 185};
 constexpr int FastestDropInterval = 175;
-
-// The score and the level are 32-bit; far past any real game they stop at the largest value.
-std::int32_t SaturatedAdd(std::int32_t AValue, std::int64_t AIncrement) {
-    return static_cast<std::int32_t>(
-        std::min<std::int64_t>(AValue + AIncrement, std::numeric_limits<std::int32_t>::max()));
-}
-
-// The lines the whole game must reach before the level after this list index; a total, not a
-// count within the level.
-std::int32_t LevelThreshold(int ALevelIndex) {
-    return (ALevelIndex + 1) * 100;
-}
-
-// Paid at each level-up for the level being left.
-std::int64_t LevelUpBonus(std::int32_t ALevel) {
-    return std::int64_t{ALevel} * 100;
-}
+constexpr std::int32_t LinesPerLevel = 100;
 
 // An open menu has the keyboard: its letters choose its items.
 bool MenuIsOpen() {
@@ -59,6 +43,40 @@ void SetCaption(QLabel* ALabel, const QString& ACaption) {
 int DropInterval(std::int32_t ALevel) {
     const bool listed = ALevel >= 0 && ALevel <= LastLevelIndex;
     return listed ? DropIntervals[static_cast<std::size_t>(ALevel)] : FastestDropInterval;
+}
+
+std::int64_t LandingPoints(std::int32_t ALines, std::int32_t ALevel) {
+    return std::int64_t{ALines} * ALevel * (ALines + 9);
+}
+
+std::int32_t LevelThreshold(int ALevelIndex) {
+    return (ALevelIndex + 1) * LinesPerLevel;
+}
+
+std::int32_t RemainingLines(int ALevelIndex, std::int32_t ATotalLines) {
+    return std::max(0, LevelThreshold(ALevelIndex) - ATotalLines);
+}
+
+bool LevelRises(int ALevelIndex, std::int32_t ATotalLines) {
+    return ATotalLines >= LevelThreshold(ALevelIndex);
+}
+
+std::int64_t LevelUpBonus(std::int32_t ALevel) {
+    return std::int64_t{ALevel} * 100;
+}
+
+int NextLevelIndex(int ALevelIndex) {
+    return std::min(ALevelIndex + 1, LastLevelIndex);
+}
+
+std::int32_t AddPoints(std::int32_t AScore, std::int64_t APoints) {
+    using TLimits = std::numeric_limits<std::int32_t>;
+    return static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(AScore + APoints, TLimits::min(), TLimits::max()));
+}
+
+std::int32_t NextLevel(std::int32_t ALevel) {
+    return ALevel < std::numeric_limits<std::int32_t>::max() ? ALevel + 1 : ALevel;
 }
 
 TfrmStakor::TfrmStakor(QWidget* AOwner)
@@ -385,24 +403,25 @@ void TfrmStakor::RedrawBoard() {
 
 void TfrmStakor::PieceLanded() {
     FBoard->Land();
-    const std::int64_t lines = FBoard->LastLines();
-    FScore = SaturatedAdd(FScore, lines * FLevel * (lines + 9));
-    SetCaption(ui->lblTotalPoints, QString::asprintf("%.6d", FScore));
+    FScore = AddPoints(FScore, LandingPoints(FBoard->LastLines(), FLevel));
+    ShowScore();
     ShowLines();
     if (FBoard->CheckGameOver()) {
         ShowGameOver();
         return;
     }
-    const int levelIndex = ui->cmbLevel->currentIndex();
-    if (FBoard->Lines() >= LevelThreshold(levelIndex)) {
-        if (levelIndex < LastLevelIndex)
-            ui->cmbLevel->setCurrentIndex(levelIndex + 1);
-        FScore = SaturatedAdd(FScore, LevelUpBonus(FLevel));
-        FLevel = SaturatedAdd(FLevel, 1);
-        SetLevel(FLevel);
-    }
+    if (LevelRises(ui->cmbLevel->currentIndex(), FBoard->Lines()))
+        LevelUp();
     SpawnPiece();
     ChooseNextPiece();
+}
+
+// The score label shows this bonus from the next landing on.
+void TfrmStakor::LevelUp() {
+    ui->cmbLevel->setCurrentIndex(NextLevelIndex(ui->cmbLevel->currentIndex()));
+    FScore = AddPoints(FScore, LevelUpBonus(FLevel));
+    FLevel = NextLevel(FLevel);
+    SetLevel(FLevel);
 }
 
 void TfrmStakor::ShowGameOver() {
@@ -418,11 +437,15 @@ void TfrmStakor::SetLevel(std::int32_t ALevel) {
     SetCaption(ui->lblLevel, QStringLiteral("Level %1").arg(ui->cmbLevel->currentIndex() + 1));
 }
 
+void TfrmStakor::ShowScore() {
+    SetCaption(ui->lblTotalPoints, QString::asprintf("%.6d", FScore));
+}
+
 void TfrmStakor::ShowLines() {
     const std::int32_t lines = FBoard->Lines();
-    const std::int32_t threshold = LevelThreshold(ui->cmbLevel->currentIndex());
+    const std::int32_t remaining = RemainingLines(ui->cmbLevel->currentIndex(), lines);
     SetCaption(ui->lblLines, QStringLiteral("Lines %1").arg(lines));
-    SetCaption(ui->lblRemain, QStringLiteral("Remain %1").arg(std::max(0, threshold - lines)));
+    SetCaption(ui->lblRemain, QStringLiteral("Remain %1").arg(remaining));
 }
 
 // Start and Stop offer whichever of the two is possible.

@@ -1,4 +1,5 @@
 #include "Pixels.h"
+#include "WindowKit.h"
 
 #include "uImage.h"
 
@@ -48,20 +49,6 @@ void Line(TCanvas& ACanvas, int AX0, int AY0, int AX1, int AY1) {
     ACanvas.MoveTo(AX0, AY0);
     ACanvas.LineTo(AX1, AY1);
 }
-
-// Counts the paint events a widget receives.
-class TPaintCounter : public QObject {
-public:
-    explicit TPaintCounter(QWidget& AWidget) { AWidget.installEventFilter(this); }
-    int Count = 0;
-
-protected:
-    bool eventFilter(QObject* /*AWatched*/, QEvent* AEvent) override {
-        if (AEvent->type() == QEvent::Paint)
-            ++Count;
-        return false;
-    }
-};
 
 } // namespace
 
@@ -302,8 +289,7 @@ TEST(ImageBitmapTest, KeepsWhatIsDrawnWhenTheWidgetGrows) {
 TEST(ImageRefreshTest, PaintsBeforeReturningWhileDrawingAloneSchedulesAPaint) {
     TImage image;
     image.resize(20, 10);
-    image.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&image));
+    ASSERT_TRUE(ShowExposed(image));
     QCoreApplication::sendPostedEvents();
     TPaintCounter paints(image);
 
@@ -329,8 +315,7 @@ TEST(ImageRefreshTest, ShowsTheBitmapOnScreen) {
     image.resize(6, 5);
     image.Canvas().Brush.Color = Red;
     image.Canvas().Rectangle(1, 1, 5, 4);
-    image.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&image));
+    ASSERT_TRUE(ShowExposed(image));
     const QImage grabbed = image.grab().toImage();
     EXPECT_EQ(TDevicePixels(grabbed).Art(6, 5, Legend), "......\n"
                                                         ".OOOO.\n"

@@ -1,3 +1,4 @@
+#include "WindowKit.h"
 #include "uAbout.h"
 #include "uGame.h"
 
@@ -42,13 +43,6 @@ public:
     // Activation, moves and resizes reach the widgets as window-system events.
     static void Settle() { QCoreApplication::processEvents(); }
 
-    // Types a key into whichever control holds the focus, as the keyboard would.
-    static void Press(Qt::Key AKey, Qt::KeyboardModifiers AModifiers = Qt::NoModifier) {
-        QWidget* focus = QApplication::focusWidget();
-        ASSERT_NE(focus, nullptr);
-        QTest::keyClick(focus, AKey, AModifiers);
-    }
-
     void FocusMemo() {
         QTest::mouseClick(Memo().viewport(), Qt::LeftButton);
         ASSERT_EQ(QApplication::focusWidget(), &Memo());
@@ -70,7 +64,7 @@ struct TClosing {
 };
 
 TAboutAction Key(Qt::Key AKey, Qt::KeyboardModifiers AModifiers = Qt::NoModifier) {
-    return [=](AboutTest&) { AboutTest::Press(AKey, AModifiers); };
+    return [=](AboutTest&) { Press(AKey, AModifiers); };
 }
 
 const TClosing Esc{"Esc", Key(Qt::Key_Escape)};

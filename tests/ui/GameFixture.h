@@ -1,6 +1,8 @@
 #pragma once
 
+#include "PlayfieldGeometry.h"
 #include "QtPrinters.h"
+#include "WindowKit.h"
 #include "uBoard.h"
 #include "uGame.h"
 #include "uImage.h"

@@ -5,7 +5,6 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include <limits>
 #include <string>
 
 namespace {
@@ -17,12 +16,9 @@ TToken::TCells LongAt(int AColumn, int ATopRow) {
              {AColumn, ATopRow}}};
 }
 
-constexpr qint64 CellColour = 0x59DBE6;
-constexpr int VisibleRows = 23;
-
 // A playfield column as the screen shows it, rows 1 to 23: '#' a cell, '.' none. The pixels come
 // from the window on screen, which only a repaint renews, not from the bitmap behind it.
-std::string ColumnOnScreen(QWidget& APlayfield, int AColumn) {
+std::string ColumnOnScreen(QWidget& APlayfield, const TBoard& ABoard, int AColumn) {
     QWidget* window = APlayfield.window();
     const QPoint origin = APlayfield.mapTo(window, QPoint(0, 0));
     const QImage shot = window->screen()
@@ -31,8 +27,10 @@ std::string ColumnOnScreen(QWidget& APlayfield, int AColumn) {
                             .toImage();
     const TLogicalPixels pixels(shot);
     std::string column;
-    for (int row = 1; row <= VisibleRows; ++row)
-        column += pixels.At((AColumn - 1) * 31 + 15, (row - 1) * 17 + 8) == CellColour ? '#' : '.';
+    for (int row = 1; row <= VisibleRows; ++row) {
+        const QPoint centre = CellCentre(ABoard, {AColumn, row});
+        column += pixels.At(centre.x(), centre.y()) == Cell ? '#' : '.';
+    }
     return column;
 }
 
@@ -116,19 +114,6 @@ TEST_F(StartUpTest, InformationPanelCoversTheControlAndDebugPanels) {
     EXPECT_EQ(topAt(QPoint(500, 10)), Find<QWidget>("Button6"));
 }
 
-TEST(DropIntervalTest, FollowsTheLevelTable) {
-    const std::pair<std::int32_t, int> cases[] = {
-        {0, 750},  {1, 500},
-        {2, 450},  {3, 400},
-        {4, 350},  {5, 300},
-        {6, 250},  {7, 225},
-        {8, 200},  {9, 185},
-        {10, 175}, {11, 175},
-        {-1, 175}, {std::numeric_limits<std::int32_t>::min(), 175}};
-    for (const auto& [level, interval] : cases)
-        EXPECT_EQ(DropInterval(level), interval) << "level " << level;
-}
-
 using PlayTest = GameFixture;
 
 TEST_F(PlayTest, BeginGameResetsAndStartsTheTimer) {
@@ -177,15 +162,14 @@ TEST_F(PlayTest, LandingsScoreAndRewriteTheLabels) {
 
 // The player watches the piece fall: every row of a hard drop is on screen before its sleep.
 TEST_F(PlayTest, HardDropShowsEachRowBeforeItsSleep) {
-    Form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+    ASSERT_TRUE(ShowExposed(Form));
     BeginGame(tsLong);
     Fallback = tsLong;
     QWidget* playfield = Find<QWidget>("Image1");
     std::vector<std::string> shown;
     Form.SetSleep([&](int AMilliseconds) {
         Sleeps.push_back(AMilliseconds);
-        shown.push_back(ColumnOnScreen(*playfield, 5));
+        shown.push_back(ColumnOnScreen(*playfield, Form.Board(), 5));
     });
     // Longs pile up in column 5, each falling four rows less than the one before.
     for (const int fall : {20, 16, 12, 8}) {

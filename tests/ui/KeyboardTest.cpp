@@ -21,16 +21,9 @@ const TToken::TCells LongTurnedClockwiseTwice{{{5, 3}, {5, 4}, {5, 5}, {5, 6}}};
 // The window shown and active, as a player has it.
 class KeyboardTest : public GameFixture {
 protected:
-    void SetUp() override {
-        Form.show();
-        Form.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&Form));
-    }
+    void SetUp() override { ASSERT_TRUE(ShowActive(Form)); }
 
     QWidget* Focused() { return QApplication::focusWidget(); }
-    void Press(Qt::Key AKey, Qt::KeyboardModifiers AModifiers = Qt::NoModifier) {
-        QTest::keyClick(Focused(), AKey, AModifiers);
-    }
 };
 
 struct CommandKey {
@@ -100,6 +93,11 @@ TEST_F(KeyboardTest, ModifiersTurnCommandKeysOff) {
         for (const CommandKey& key : PieceKeys) {
             Press(key.Key, modifier);
             EXPECT_EQ(Piece(), start) << key.Command << " with modifier " << modifier;
+            // Alt+G opens the Game menu: Esc leaves it, then the menu bar.
+            for (int i = 0; i < 2 && (QApplication::activePopupWidget() != nullptr ||
+                                      qobject_cast<QMenuBar*>(Focused()) != nullptr);
+                 ++i)
+                Press(Qt::Key_Escape);
         }
         Press(Qt::Key_P, modifier);
         EXPECT_TRUE(Timer()->isActive()) << "pause with modifier " << modifier;
@@ -122,18 +120,15 @@ TEST_F(KeyboardTest, QuitEndsTheProgramByKeyAndMenuEvenWithAboutOpen) {
     TfrmAbout about;
     Form.SetAboutForm(&about);
     const std::function<void()> ways[] = {
-        [this] { Press(Qt::Key_Q, Qt::ControlModifier); },
+        [] { Press(Qt::Key_Q, Qt::ControlModifier); },
         [this] { Action("Quit1")->trigger(); },
     };
     for (const auto& quit : ways) {
-        Form.show();
-        Form.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&Form));
+        ASSERT_TRUE(ShowActive(Form));
         Form.acBeginGameExecute();
         Action("About2")->trigger();
         ASSERT_TRUE(about.isVisible());
-        Form.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&Form));
+        ASSERT_TRUE(ShowActive(Form));
         QTimer watchdog;
         watchdog.setSingleShot(true);
         QObject::connect(&watchdog, &QTimer::timeout, [] { QApplication::exit(1); });
@@ -188,14 +183,12 @@ TEST_F(KeyboardTest, WholeGameFromStartToGameOverByKeysOnly) {
     Fallback = tsLong;
     Draws = {tsSquare, tsSquare, tsSquare, tsSquare};
     Press(Qt::Key_G, Qt::AltModifier);
-    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_B);
+    Press(Qt::Key_B);
     ASSERT_TRUE(Timer()->isActive());
 
     // Two triangles and four squares spread over the bottom, then Longs pile up in the middle.
-    const char* const moves[] = {"FFFFG", "HHG", "FFG", "G", "HHHHG", "HHHG"};
-    for (const char* keys : moves)
-        for (const char* key = keys; *key != '\0'; ++key)
-            Press(static_cast<Qt::Key>(Qt::Key_A + (*key - 'A')));
+    for (const char* keys : {"FFFFG", "HHG", "FFG", "G", "HHHHG", "HHHG"})
+        Type(keys);
     int drops = 0;
     while (!Find<TPanel>("Panel2")->isVisible() && drops++ < 20)
         Press(Qt::Key_G);

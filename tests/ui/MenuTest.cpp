@@ -49,9 +49,7 @@ protected:
         Form.SetAboutForm(&About);
         for (const char* name : {"acBeginGame", "acStartStop", "acQuit", "About2"})
             Spies.emplace(name, std::make_unique<QSignalSpy>(Action(name), &QAction::triggered));
-        Form.show();
-        Form.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&Form));
+        ASSERT_TRUE(ShowActive(Form));
         BeginGame(tsSShape);
         ASSERT_TRUE(Timer()->isActive());
         // Low enough to turn either way.
@@ -60,10 +58,7 @@ protected:
         Fired();
     }
 
-    // A key goes where the keyboard sends it: to an open menu first, else to the focus.
-    static void Press(const TKey& AKey) {
-        QTest::keyClick(static_cast<QWidget*>(nullptr), AKey.Key, AKey.Modifiers);
-    }
+    static void Press(const TKey& AKey) { ::Press(AKey.Key, AKey.Modifiers); }
     static void Press(const std::vector<TKey>& AKeys) {
         for (const TKey& key : AKeys)
             Press(key);

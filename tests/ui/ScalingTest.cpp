@@ -1,5 +1,6 @@
 #include "Pixels.h"
-#include "ScreenColours.h"
+#include "PlayfieldGeometry.h"
+#include "WindowKit.h"
 
 #include "uGame.h"
 #include "uImage.h"
@@ -50,11 +51,11 @@ struct TPlayfield {
         : Picture(Image(AForm, "Image1").Picture())
         , Width(Picture.width())
         , Height(Picture.height())
-        , CellWidth(Width / 10)
-        , CellHeight(Height / 24) {}
+        , CellWidth(Width / PlayfieldColumns)
+        , CellHeight(Height / PlayfieldRows) {}
 
-    QRect CellRect(const TBoardPoint& ACell) const {
-        return {(ACell.X - 1) * CellWidth, (ACell.Y - 1) * CellHeight, CellWidth, CellHeight};
+    QRect CellAt(const TBoardPoint& APoint) const {
+        return CellRect({CellWidth, CellHeight}, APoint);
     }
 
     QImage Picture;
@@ -102,7 +103,7 @@ void ExpectGridLinesAndFloor(TfrmStakor& AForm) {
     for (int y = 4 * p.CellHeight; y < floorTop; y += p.CellHeight)
         horizontal.insert(y);
     TPixelSet vertical{0, p.Width - 1};
-    for (int column = 1; column < 10; ++column)
+    for (int column = 1; column < PlayfieldColumns; ++column)
         vertical.insert(column * p.CellWidth);
     TPixelSet floor;
     for (int y = floorTop; y < p.Height; ++y)
@@ -133,9 +134,9 @@ void ExpectCellFills(TfrmStakor& AForm) {
     for (int row = 1; row < TBoard::FloorRow; ++row)
         for (int column = 1; column < TBoard::RightWall; ++column)
             if (board.Grid(row, column) != 0)
-                cells.push_back(p.CellRect({column, row}));
+                cells.push_back(p.CellAt({column, row}));
     for (const TBoardPoint& cell : board.Token().Cells())
-        cells.push_back(p.CellRect(cell));
+        cells.push_back(p.CellAt(cell));
     ASSERT_EQ(cells.size(), 12u) << "a triangle and a square landed, a square falling";
 
     const TDevicePixels pixels(p.Picture);
@@ -229,8 +230,7 @@ TEST_F(ScaledPictureTest, PreviewCoversItsImageWithTheBoardsCells) {
 }
 
 TEST_F(ScaledPictureTest, ScreenShowsThePicturesDevicePixelForDevicePixel) {
-    Form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+    ASSERT_TRUE(ShowExposed(Form));
     ExpectShownOneToOne(Form);
 }
 
@@ -251,8 +251,7 @@ TEST(ScreenChangeTest, PicturesFollowTheWindowToAScreenOfAnotherRatio) {
     TfrmStakor form;
     PlayTheScene(form);
     form.move(plain->geometry().topLeft());
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(ShowExposed(form));
     ASSERT_EQ(form.screen(), plain);
     const QImage playfield = Image(form, "Image1").Picture();
     const QImage preview = Image(form, "Image2").Picture();

@@ -31,27 +31,19 @@ protected:
         ShowForm();
     }
 
-    void ShowForm() {
-        Form.show();
-        Form.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&Form));
+    void ShowForm() { ASSERT_TRUE(ShowActive(Form)); }
+
+    // With no window active, a key goes to the main window.
+    void Key(Qt::Key AKey, Qt::KeyboardModifiers AModifiers = Qt::NoModifier) {
+        if (KeyboardHasATarget())
+            Press(AKey, AModifiers);
+        else
+            QTest::keyClick(&Form, AKey, AModifiers);
     }
 
     int Pick(int ACount) { return std::uniform_int_distribution<int>(0, ACount - 1)(Generator); }
     template <typename T, std::size_t N> T PickFrom(const std::array<T, N>& AItems) {
         return AItems[static_cast<std::size_t>(Pick(static_cast<int>(N)))];
-    }
-
-    QWidget* Target() {
-        if (QWidget* popup = QApplication::activePopupWidget())
-            return popup;
-        if (QWidget* focus = QApplication::focusWidget())
-            return focus;
-        return QApplication::activeWindow() != nullptr ? QApplication::activeWindow() : &Form;
-    }
-
-    void Key(Qt::Key AKey, Qt::KeyboardModifiers AModifiers = Qt::NoModifier) {
-        QTest::keyClick(Target(), AKey, AModifiers);
     }
 
     // Begin game is rare and Escape common, so that most games run on to their end instead of

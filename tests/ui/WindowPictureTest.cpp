@@ -1,5 +1,5 @@
 #include "Pixels.h"
-#include "ScreenColours.h"
+#include "WindowKit.h"
 
 #include "uGame.h"
 #include "uImage.h"

@@ -1,0 +1,75 @@
+#pragma once
+
+// What the window tests share: keys pressed as the keyboard sends them, windows shown and waited
+// for, paint events counted, and the game's colours as the screen shows them.
+
+#include <QApplication>
+#include <QKeySequence>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+// The game's colours as the screen shows them, 0xRRGGBB.
+constexpr qint64 Background = 0xC7E0F3;
+constexpr qint64 Cell = 0x59DBE6;
+constexpr qint64 GridLine = 0x1F15D0;
+constexpr qint64 Floor = 0xDDDDDD;
+constexpr qint64 Black = 0x000000;
+
+// Whether a key pressed now would reach one of the program's windows.
+inline bool KeyboardHasATarget() {
+    return QApplication::activePopupWidget() != nullptr ||
+           QGuiApplication::focusWindow() != nullptr || QApplication::focusWidget() != nullptr ||
+           QApplication::activeWindow() != nullptr;
+}
+
+// Presses and releases a key where the keyboard sends it: to an open menu first, else to the
+// window and the control that have the focus.
+inline void Press(Qt::Key AKey, Qt::KeyboardModifiers AModifiers = Qt::NoModifier) {
+    if (!KeyboardHasATarget()) {
+        ADD_FAILURE() << "nothing has the keyboard for "
+                      << QKeySequence(AKey | AModifiers).toString().toStdString();
+        return;
+    }
+    QTest::keyClick(static_cast<QWidget*>(nullptr), AKey, AModifiers);
+}
+
+// Presses the keys of the capital letters in AKeys one after the other: "FFG" moves the piece
+// left twice and drops it.
+inline void Type(const char* AKeys) {
+    for (const char* key = AKeys; *key != '\0'; ++key)
+        Press(static_cast<Qt::Key>(Qt::Key_A + (*key - 'A')));
+}
+
+// Shows a window and waits until the display server has put it on screen.
+[[nodiscard]] inline bool ShowExposed(QWidget& AWindow) {
+    AWindow.show();
+    return QTest::qWaitForWindowExposed(&AWindow);
+}
+
+// Shows a window and makes it the active one, as a player's click would. A Wayland compositor
+// without a keyboard gives no window the focus; Qt is told instead.
+[[nodiscard]] inline bool ShowActive(QWidget& AWindow) {
+    AWindow.show();
+    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+        QApplication::setActiveWindow(&AWindow);
+        return QTest::qWaitFor([&AWindow] { return AWindow.isActiveWindow(); });
+    }
+    AWindow.activateWindow();
+    return QTest::qWaitForWindowActive(&AWindow);
+}
+
+// Counts the paint events a widget receives.
+class TPaintCounter : public QObject {
+public:
+    explicit TPaintCounter(QWidget& AWidget) { AWidget.installEventFilter(this); }
+    int Count = 0;
+
+protected:
+    bool eventFilter(QObject* /*AWatched*/, QEvent* AEvent) override {
+        Count += AEvent->type() == QEvent::Paint;
+        return false;
+    }
+};
