@@ -20,20 +20,19 @@ constexpr qint64 Black = 0x000000;
 
 // Whether a key pressed now would reach one of the program's windows.
 inline bool KeyboardHasATarget() {
-    return QApplication::activePopupWidget() != nullptr ||
-           QGuiApplication::focusWindow() != nullptr || QApplication::focusWidget() != nullptr ||
-           QApplication::activeWindow() != nullptr;
+    return QApplication::activeWindow() != nullptr;
 }
 
-// Presses and releases a key where the keyboard sends it: to an open menu first, else to the
-// window and the control that have the focus.
+// Presses and releases a key as the window system delivers it: to the active window, which hands
+// it on to an open menu, else to the control with the focus. Qt's own focus window may still
+// name a menu that has just closed.
 inline void Press(Qt::Key AKey, Qt::KeyboardModifiers AModifiers = Qt::NoModifier) {
     if (!KeyboardHasATarget()) {
         ADD_FAILURE() << "nothing has the keyboard for "
                       << QKeySequence(AKey | AModifiers).toString().toStdString();
         return;
     }
-    QTest::keyClick(static_cast<QWidget*>(nullptr), AKey, AModifiers);
+    QTest::keyClick(QApplication::activeWindow()->windowHandle(), AKey, AModifiers);
 }
 
 // Presses the keys of the capital letters in AKeys one after the other: "FFG" moves the piece

@@ -35,14 +35,6 @@ const TGameKey GameKeys[] = {
     {Qt::Key_G, Qt::NoModifier, "acDown"},       {Qt::Key_Q, Qt::ControlModifier, "acQuit"},
 };
 
-// A key as the window system delivers it: to the active window, which hands it to an open menu.
-// Qt's own idea of the focus window may still name a menu that has just closed.
-void Press(Qt::Key AKey, Qt::KeyboardModifiers AModifiers = Qt::NoModifier) {
-    QWidget* active = QApplication::activeWindow();
-    ASSERT_NE(active, nullptr) << "no window of the game has the keyboard";
-    QTest::keyClick(active->windowHandle(), AKey, AModifiers);
-}
-
 bool IsActive(QWidget& AWindow) {
     return QTest::qWaitFor([&AWindow] { return AWindow.isActiveWindow(); }, 2000);
 }
@@ -56,9 +48,7 @@ protected:
 
     void SetUp() override {
         Form.SetAboutForm(&About);
-        Form.show();
-        Form.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&Form));
+        ASSERT_TRUE(ShowActive(Form));
         for (const TGameKey& key : GameKeys)
             if (Spies.count(key.Action) == 0)
                 Spies.emplace(key.Action,
@@ -91,6 +81,7 @@ protected:
             if (AStart == stAboutClosed) {
                 Press(Qt::Key_Escape);
                 ASSERT_FALSE(About.isVisible());
+                ASSERT_TRUE(IsActive(Form)) << "the keyboard came back with the main window";
             }
             break;
         case stRunning:
@@ -415,7 +406,7 @@ protected:
             return;
         }
         // With none of the game's windows in front, a key goes to another program.
-        if (QApplication::activeWindow() == nullptr)
+        if (!KeyboardHasATarget())
             return;
         if (Pick(100) == 0) {
             Log.push_back("Ctrl+Q");
@@ -450,11 +441,9 @@ protected:
 
     // Brings back what the storm may have closed: the game quit by its key or its menu.
     void Reopen() {
-        if (Form.isVisible())
-            return;
-        Form.show();
-        Form.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&Form));
+        if (!Form.isVisible()) {
+            ASSERT_TRUE(ShowActive(Form));
+        }
     }
 
     void ExpectKeysAct(int AInput) {
