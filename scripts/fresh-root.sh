@@ -104,10 +104,12 @@ echo "$xvfb_pid" >"$root/tmp/.X$display-lock"
 run_in_root() { # NAME LIMIT WATCH COMMAND
     local name=$1 limit=$2 watch=$3 command=$4 start=$SECONDS status=0 watched=
     setsid unshare --mount --propagation private -- sh -c '
+        set -e
         root=$1 display=$2 path=$3
         shift 3
         mount -t proc proc "$root/proc"
         mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm"
+        mount -t devpts -o newinstance,ptmxmode=0666 devpts "$root/dev/pts"
         mkdir -p "$root/tmp/.X11-unix"
         touch "$root/tmp/.X11-unix/X$display"
         mount --bind "/tmp/.X11-unix/X$display" "$root/tmp/.X11-unix/X$display"
