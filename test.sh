@@ -8,8 +8,9 @@ packages=(g++ clang libclang-rt-14-dev cmake ninja-build qt6-base-dev libgtest-d
     libbenchmark-dev fonts-wine fonts-comic-neue
     # Real displays for the window tests: X servers, a window manager, a Wayland compositor.
     xvfb xauth openbox weston qt6-wayland
-    # The packaging checks, which build the Debian package.
-    dpkg-dev debhelper desktop-file-utils appstream lintian)
+    # The packaging checks, which build the Debian package: dpkg-buildpackage requires
+    # build-essential whatever the package's own build dependencies.
+    build-essential dpkg-dev debhelper desktop-file-utils appstream lintian)
 scripts/ensure-packages.sh "${packages[@]}"
 
 scripts/forget-other-generator.sh build build-sanitize
