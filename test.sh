@@ -4,14 +4,16 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(g++ clang libclang-rt-14-dev cmake ccache qt6-base-dev libgtest-dev libbenchmark-dev
-    fonts-wine fonts-comic-neue
+packages=(g++ clang libclang-rt-14-dev cmake ninja-build ccache qt6-base-dev libgtest-dev
+    libbenchmark-dev fonts-wine fonts-comic-neue
     # Real displays for the window tests: X servers, a window manager, a Wayland compositor.
     xvfb xauth openbox weston qt6-wayland
-    # The packaging checks.
-    dpkg-dev desktop-file-utils appstream lintian)
+    # The packaging checks, which build the Debian package: dpkg-buildpackage requires
+    # build-essential whatever the package's own build dependencies.
+    build-essential dpkg-dev debhelper desktop-file-utils appstream lintian)
 scripts/ensure-packages.sh "${packages[@]}"
 
+scripts/forget-other-generator.sh build build-sanitize
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 cmake --workflow --preset dev

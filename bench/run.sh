@@ -6,9 +6,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/ensure-packages.sh g++ cmake qt6-base-dev libbenchmark-dev fonts-wine \
+scripts/ensure-packages.sh g++ cmake ninja-build qt6-base-dev libbenchmark-dev fonts-wine \
     fonts-comic-neue xvfb xauth time python3 valgrind
 
+scripts/forget-other-generator.sh build-bench
 cmake --preset bench >/dev/null
 cmake --build --preset bench -j "$(nproc)"
 

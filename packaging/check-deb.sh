@@ -1,53 +1,84 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a configured build tree and checks it: its files (through
-# check-install.sh), its control fields and dependencies, and lintian.
-#   packaging/check-deb.sh BUILD_DIR VERSION
-# With --without-dpkg-dev, checks instead that cpack refuses to build the package when
-# dpkg-shlibdeps cannot be found, and says which package to install.
-#   packaging/check-deb.sh --without-dpkg-dev BUILD_DIR
+# Builds the Debian source and binary packages twice, from copies of the source at two different
+# paths and with no SOURCE_DATE_EPOCH set, and checks that both builds are byte for byte the
+# same; then checks the package: its files (through check-install.sh), its control fields and
+# dependencies, and lintian on the whole upload.
+#   packaging/check-deb.sh SOURCE_DIR WORK_DIR VERSION [EXCLUDED_DIR]
+# Everything is written under WORK_DIR, emptied first; EXCLUDED_DIR (a build tree inside the
+# source) is left out of the copies. The packages' own tests are skipped (nocheck): the test
+# suite that runs this runs them.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+usage="usage: check-deb.sh SOURCE_DIR WORK_DIR VERSION [EXCLUDED_DIR]"
+source=$(cd "${1:?$usage}" && pwd)
+work=${2:?$usage}
+version=${3:?$usage}
+excluded=${4:-}
 
 fail() {
     echo "check-deb: $*" >&2
     exit 1
 }
 
-if [[ "${1:-}" == --without-dpkg-dev ]]; then
-    build=${2:?usage: check-deb.sh --without-dpkg-dev BUILD_DIR}
-    cpack=$(command -v cpack)
-    mkdir "$work/bin" # a PATH with no dpkg-shlibdeps on it
-    if (cd "$build" && PATH=$work/bin "$cpack" -G DEB -B "$work/deb") >"$work/cpack.log" 2>&1; then
-        fail "cpack built a package without dpkg-shlibdeps"
-    fi
-    # CMake wraps the message's lines.
-    tr -s '\n ' '  ' <"$work/cpack.log" | grep -q 'install the dpkg-dev package' || {
-        cat "$work/cpack.log" >&2
-        fail "cpack failed without saying to install dpkg-dev"
-    }
-    compgen -G "$work/deb/*.deb" >/dev/null && fail "cpack left a package behind"
-    echo "check-deb: without dpkg-shlibdeps cpack refuses and names dpkg-dev"
-    exit 0
-fi
+rm -rf "$work"
+mkdir -p "$work"
+work=$(cd "$work" && pwd)
 
-build=${1:?usage: check-deb.sh BUILD_DIR VERSION}
-version=${2:?usage: check-deb.sh BUILD_DIR VERSION}
-manifest() { cat "$build/install_manifest.txt" 2>/dev/null || echo "(none)"; }
-manifest_before=$(manifest)
-if ! (cd "$build" && cpack -G DEB -B "$work/deb") >"$work/cpack.log" 2>&1; then
-    cat "$work/cpack.log" >&2
-    fail "cpack could not build the package"
-fi
-# The README uninstalls a `cmake --install` with this list, so cpack must leave it alone.
-[[ $(manifest) == "$manifest_before" ]] || fail "cpack rewrote install_manifest.txt"
-deb=$work/deb/stakor_${version}_$(dpkg --print-architecture).deb
-[[ -f "$deb" ]] || fail "cpack made no $(basename "$deb")"
+# A copy of the source as a release tarball would hold it, with the upstream tarball beside it.
+# The files keep their times, or with --touch take the time of the copy, as another clone's do.
+copy_source() { # PARENT [--touch]
+    local tree=$1/stakor-$version
+    local skip=(--exclude=./.git --exclude=./.cache --exclude='./build*' --exclude='./obj-*')
+    [[ "$excluded" != "$source"/* ]] || skip+=(--exclude="./${excluded#"$source"/}")
+    mkdir -p "$tree"
+    tar -C "$source" "${skip[@]}" -cf - . | tar -C "$tree" -xf - ${2:+"$2"}
+    tar -C "$1" --exclude="stakor-$version/debian" --sort=name --owner=0 --group=0 \
+        --numeric-owner --mtime=@0 -cf - "stakor-$version" |
+        gzip -9n >"$1/stakor_$version.orig.tar.gz"
+}
+
+build() { # PARENT [--touch]
+    copy_source "$@"
+    # debhelper gives the build a HOME of its own, so ccache must be told where its cache is.
+    if [[ "${CMAKE_CXX_COMPILER_LAUNCHER:-}" == *ccache* && -z "${CCACHE_DIR:-}" ]]; then
+        CCACHE_DIR=$(ccache -k cache_dir)
+        export CCACHE_DIR
+    fi
+    if ! (cd "$1/stakor-$version" &&
+        env -u SOURCE_DATE_EPOCH DEB_BUILD_OPTIONS="nocheck parallel=$(nproc)" \
+            DEB_BUILD_PROFILES=nocheck dpkg-buildpackage -us -uc) >"$1/build.log" 2>&1; then
+        tail -n 40 "$1/build.log" >&2
+        fail "dpkg-buildpackage failed in $1"
+    fi
+}
+
+build "$work/first"
+build "$work/second/elsewhere" --touch
+
+# Everything but the .buildinfo and .changes, which record the build's own path and time.
+shopt -s nullglob
+same=0
+for file in "$work"/first/*.{dsc,tar.*,deb,ddeb}; do
+    name=$(basename "$file")
+    if cmp -s "$file" "$work/second/elsewhere/$name"; then
+        same=$((same + 1))
+    else
+        echo "check-deb: $name differs between the two builds" >&2
+        fail "the builds are not reproducible"
+    fi
+done
+echo "check-deb: two builds at two paths made the same $same files"
+
+upload=$work/first
+debian_version=$(cd "$upload/stakor-$version" && dpkg-parsechangelog -S Version)
+[[ "$debian_version" == "$version"-* ]] ||
+    fail "the Debian changelog's version $debian_version is not of release $version"
+deb=$upload/stakor_${debian_version}_$(dpkg --print-architecture).deb
+[[ -f "$deb" ]] || fail "no $(basename "$deb")"
 
 dpkg-deb -x "$deb" "$work/root"
-"$here/check-install.sh" check "$work/root/usr" "$version"
+"$here/check-install.sh" check "$work/root/usr" "$version" --debian
 
 field() { dpkg-deb -f "$deb" "$1"; }
 names() { tr ',|' '\n\n' | sed -E 's/^ +//; s/[ (].*//'; } # a relation field's package names
@@ -59,16 +90,17 @@ expect_names() { # FIELD PACKAGE...
     done
 }
 [[ $(field Section) == games ]] || fail "Section is not games"
-[[ $(field Version) == "$version" ]] || fail "Version is $(field Version), not $version"
 expect_names Depends libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins
 expect_names Recommends fonts-wine fonts-comic-neue qt6-wayland
 
 # Errors and warnings fail; so do the infos that show a binary built or stripped unlike Debian's.
-lintian --fail-on error,warning --display-info "$deb" >"$work/lintian.log" 2>&1 || {
+changes=${deb%.deb}.changes
+lintian --fail-on error,warning --display-info "$changes" >"$work/lintian.log" 2>&1 || {
     cat "$work/lintian.log" >&2
-    fail "lintian rejects the package"
+    fail "lintian rejects the upload"
 }
 if grep -E 'hardening-|binary-has-unneeded-section|unstripped' "$work/lintian.log" >&2; then
     fail "the binary is not hardened and stripped as Debian's are"
 fi
-echo "check-deb: $(basename "$deb") holds the game, declares its dependencies and passes lintian"
+echo "check-deb: $(basename "$changes") holds the game, declares its dependencies" \
+    "and passes lintian"

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Checks an installed tree: exactly the game's files, each where desktops and Debian look for it.
 #   packaging/check-install.sh install BUILD_DIR PREFIX VERSION   # install afresh, then check
-#   packaging/check-install.sh check PREFIX VERSION               # check an existing tree
+#   packaging/check-install.sh check PREFIX VERSION [--debian]    # check an existing tree
+# With --debian the tree is a Debian package's, which also holds the package's own changelog and
+# lintian overrides.
 set -euo pipefail
 
 fail() {
@@ -17,11 +19,16 @@ install)
     cmake --install "$2" --prefix "$3" >/dev/null
     shift 2
     ;;
-check) [[ $# -eq 3 ]] || fail "usage: check-install.sh check PREFIX VERSION"; shift ;;
+check)
+    [[ $# -eq 3 || ($# -eq 4 && $4 == --debian) ]] ||
+        fail "usage: check-install.sh check PREFIX VERSION [--debian]"
+    shift
+    ;;
 *) fail "usage: check-install.sh install|check ..." ;;
 esac
 prefix=$(cd "$1" && pwd)
 version=$2
+debian=${3:-}
 
 id=org.mystakor.stakor
 icons=share/icons/hicolor
@@ -36,6 +43,8 @@ expected=(games/stakor
     share/man/man6/stakor.6.gz
     share/doc/stakor/copyright
     share/doc/stakor/changelog.gz)
+[[ -z "$debian" ]] ||
+    expected+=(share/doc/stakor/changelog.Debian.gz share/lintian/overrides/stakor)
 
 actual=$(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | sort)
 wanted=$(printf '%s\n' "${expected[@]}" | sort)

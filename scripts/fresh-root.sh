@@ -1,0 +1,163 @@
+#!/usr/bin/env bash
+# Proves that the README's commands work as the first command on a bare Debian 12: builds a root
+# with mmdebstrap --variant=important (no compiler, no make), copies in a clean clone of this
+# checkout's HEAD, runs ./run.sh until the game's main window is mapped on a virtual X server of
+# this script's, then ./test.sh to its end, and reports each command's time and exit status.
+#
+#   scripts/fresh-root.sh [--keep-logs DIR]
+#
+# Runs as root (through sudo otherwise), needs Debian's mirrors and takes most of an hour on two
+# cores. Everything it starts ends by process id, and the root is removed.
+set -euo pipefail
+
+readonly suite=bookworm
+readonly run_limit=$((45 * 60)) test_limit=$((3 * 60 * 60))
+readonly title='My Stakor' # the main window's title
+readonly root_path=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
+
+if [[ $(id -u) -ne 0 ]]; then
+    exec sudo -- "$0" "$@"
+fi
+
+keep_logs=
+if [[ "${1:-}" == --keep-logs ]]; then
+    keep_logs=${2:?usage: fresh-root.sh [--keep-logs DIR]}
+    mkdir -p "$keep_logs"
+    keep_logs=$(cd "$keep_logs" && pwd)
+elif [[ $# -gt 0 ]]; then
+    echo "usage: $0 [--keep-logs DIR]" >&2
+    exit 2
+fi
+
+source=$(cd "$(dirname "$0")/.." && pwd)
+"$source/scripts/ensure-packages.sh" mmdebstrap git xvfb xdotool
+
+commit=$(git -C "$source" rev-parse HEAD)
+[[ -z $(git -C "$source" status --porcelain) ]] ||
+    echo "fresh-root: the checkout has uncommitted changes; the root gets HEAD without them"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/stakor-fresh-root.XXXXXX")
+root=$work/root
+logs=${keep_logs:-$work/logs}
+mkdir -p "$logs"
+xvfb_pid=
+group= # the process group of the command running in the root
+
+# Ends what is still running, each by its id, then removes the root; the mounts went with their
+# namespace, and a mount still found under the root stops the removal rather than reach through.
+finish() {
+    local status=$?
+    if [[ -n "$group" ]]; then
+        kill -TERM -- "-$group" 2>/dev/null && sleep 5
+        kill -KILL -- "-$group" 2>/dev/null || true
+    fi
+    if [[ -n "$xvfb_pid" ]]; then
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+    fi
+    if findmnt -rn -o TARGET | grep -q "^$root"; then
+        echo "fresh-root: something is still mounted under $root; not removing $work" >&2
+    else
+        rm -rf --one-file-system "$work"
+    fi
+    exit "$status"
+}
+trap finish EXIT
+trap 'exit 130' INT TERM
+
+elapsed() { # SINCE
+    echo "$((SECONDS - $1)) s"
+}
+
+echo "fresh-root: commit $commit"
+started=$SECONDS
+mmdebstrap --variant=important --mode=root "$suite" "$root" >"$logs/mmdebstrap.log" 2>&1 || {
+    tail -n 20 "$logs/mmdebstrap.log"
+    echo "fresh-root: mmdebstrap failed"
+    exit 1
+}
+count=$(chroot "$root" dpkg-query -W -f='${db:Status-Abbrev}\n' | grep -c '^ii')
+absent=()
+for tool in make g++ cc sudo git; do
+    chroot "$root" /usr/bin/env PATH="$root_path" sh -c "command -v $tool" >/dev/null ||
+        absent+=("$tool")
+done
+echo "fresh-root: bare $suite root in $(elapsed "$started"): $count packages; no ${absent[*]}"
+
+git clone --quiet --no-hardlinks "$source" "$root/root/stakor"
+git -C "$root/root/stakor" checkout --quiet --detach "$commit"
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$logs/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in {1..100}; do
+    grep -q '^[0-9]' "$work/display" && break
+    sleep 0.1
+done
+display=$(head -n 1 "$work/display")
+[[ -n "$display" ]] || { echo "fresh-root: Xvfb did not start"; exit 1; }
+# The root's own X servers must not take this display's number.
+echo "$xvfb_pid" >"$root/tmp/.X$display-lock"
+
+# Runs COMMAND in the root's clone, in a process group of its own, with the environment of a
+# root login; stops it after LIMIT seconds, or as soon as WATCH (a function, if given) succeeds.
+# It runs in a mount namespace of its own, so what is mounted into the root goes away with it.
+run_in_root() { # NAME LIMIT WATCH COMMAND
+    local name=$1 limit=$2 watch=$3 command=$4 start=$SECONDS status=0 watched=
+    setsid unshare --mount --propagation private -- sh -c '
+        set -e
+        root=$1 display=$2 path=$3
+        shift 3
+        mount -t proc proc "$root/proc"
+        mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm"
+        mount -t devpts -o newinstance,ptmxmode=0666 devpts "$root/dev/pts"
+        mkdir -p "$root/tmp/.X11-unix"
+        touch "$root/tmp/.X11-unix/X$display"
+        mount --bind "/tmp/.X11-unix/X$display" "$root/tmp/.X11-unix/X$display"
+        exec chroot "$root" /usr/bin/env -i HOME=/root PATH="$path" TERM=dumb "$@"
+    ' - "$root" "$display" "$root_path" \
+        bash -c "cd /root/stakor && $command" >"$logs/$name.log" 2>&1 &
+    group=$!
+    while kill -0 "$group" 2>/dev/null; do
+        if [[ -n "$watch" ]] && $watch; then
+            watched=yes
+            break
+        fi
+        ((SECONDS - start < limit)) || break
+        sleep 2
+    done
+    if kill -0 "$group" 2>/dev/null; then
+        kill -TERM -- "-$group" 2>/dev/null || true
+    fi
+    wait "$group" || status=$?
+    group=
+    echo "fresh-root: $name: $(elapsed "$start"), exit status $status${watched:+ (ended here)}"
+    [[ -n "$watched" ]] && return 0
+    return "$status"
+}
+
+window_mapped() {
+    DISPLAY=:$display xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1
+}
+
+outcome=0
+if run_in_root run.sh "$run_limit" window_mapped "DISPLAY=:$display exec ./run.sh"; then
+    echo "fresh-root: ./run.sh opened the main window"
+else
+    outcome=1
+    tail -n 30 "$logs/run.sh.log"
+    echo "fresh-root: ./run.sh did not open the main window"
+fi
+
+if run_in_root test.sh "$test_limit" "" "exec ./test.sh"; then
+    grep -E 'tests passed|All tests passed' "$logs/test.sh.log" || true
+else
+    outcome=1
+    tail -n 40 "$logs/test.sh.log"
+    echo "fresh-root: ./test.sh failed"
+fi
+
+[[ -z "$keep_logs" ]] || echo "fresh-root: logs in $keep_logs"
+if ((outcome == 0)); then
+    echo "fresh-root: both commands passed on a bare $suite root in $(elapsed 0)"
+fi
+exit "$outcome"
