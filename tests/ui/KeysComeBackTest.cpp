@@ -35,6 +35,9 @@ const TGameKey GameKeys[] = {
     {Qt::Key_G, Qt::NoModifier, "acDown"},       {Qt::Key_Q, Qt::ControlModifier, "acQuit"},
 };
 
+// Where a case starts: a game running, paused or over, or the About window in front or closed.
+enum TStart { stRunning, stPaused, stOver, stAboutOpen, stAboutClosed };
+
 bool IsActive(QWidget& AWindow) {
     return QTest::qWaitFor([&AWindow] { return AWindow.isActiveWindow(); }, 2000);
 }
@@ -44,15 +47,14 @@ bool IsActive(QWidget& AWindow) {
 // Both windows shown, the main one active, with a game in the state the case asks for.
 class KeysComeBackTest : public GameFixture {
 protected:
-    enum TStart { stRunning, stPaused, stOver, stAboutOpen, stAboutClosed };
-
     void SetUp() override {
         Form.SetAboutForm(&About);
         ASSERT_TRUE(ShowActive(Form));
-        for (const TGameKey& key : GameKeys)
+        for (const TGameKey& key : GameKeys) {
             if (Spies.count(key.Action) == 0)
                 Spies.emplace(key.Action,
                               std::make_unique<QSignalSpy>(Action(key.Action), &QAction::triggered));
+        }
     }
 
     QMenuBar* Bar() { return Find<QMenuBar>("MainMenu1"); }
@@ -145,7 +147,12 @@ const TStep AltG = Key(Qt::Key_G, Qt::AltModifier);
 const TStep AltH = Key(Qt::Key_H, Qt::AltModifier);
 const TStep Esc = Key(Qt::Key_Escape);
 
-QWidget& Window(KeysComeBackTest& ATest, const char* AName);
+// One of the game's two windows, by name.
+QWidget& Window(KeysComeBackTest& ATest, const char* AName) {
+    if (QLatin1String(AName) == QLatin1String("About"))
+        return ATest.About;
+    return ATest.Form;
+}
 
 // A click as the window system delivers it: on an item of the open menu, or on a control of
 // one of the windows.
@@ -187,12 +194,6 @@ void AwayAndBack(KeysComeBackTest& ATest) {
     ASSERT_TRUE(IsActive(other));
     ATest.Form.activateWindow();
     ASSERT_TRUE(IsActive(ATest.Form));
-}
-
-QWidget& Window(KeysComeBackTest& ATest, const char* AName) {
-    if (QLatin1String(AName) == QLatin1String("About"))
-        return ATest.About;
-    return ATest.Form;
 }
 
 struct TSequence {
@@ -246,7 +247,7 @@ const TSequence WithAboutInFront[] = {
 
 struct TStartCase {
     const char* Name;
-    int Start;
+    TStart Start;
 };
 
 using TCase = std::tuple<TStartCase, TSequence>;
@@ -265,7 +266,7 @@ class KeysComeBackAfter : public KeysComeBackTest, public testing::WithParamInte
 
 TEST_P(KeysComeBackAfter, TheSequence) {
     const auto& [start, sequence] = GetParam();
-    ASSERT_NO_FATAL_FAILURE(Start(static_cast<TStart>(start.Start)));
+    ASSERT_NO_FATAL_FAILURE(Start(start.Start));
     for (std::size_t i = 0; i < sequence.Steps.size(); ++i) {
         SCOPED_TRACE(testing::Message() << "step " << i + 1);
         ASSERT_NO_FATAL_FAILURE(sequence.Steps[i](*this));
@@ -282,13 +283,14 @@ TEST_P(KeysComeBackAfter, TheSequence) {
 
 INSTANTIATE_TEST_SUITE_P(
     , KeysComeBackAfter,
-    testing::Combine(testing::Values(TStartCase{"Running", 0}, TStartCase{"Paused", 1},
-                                     TStartCase{"Over", 2}, TStartCase{"AboutClosed", 4}),
+    testing::Combine(testing::Values(TStartCase{"Running", stRunning},
+                                     TStartCase{"Paused", stPaused}, TStartCase{"Over", stOver},
+                                     TStartCase{"AboutClosed", stAboutClosed}),
                      testing::ValuesIn(Sequences)),
     CaseName);
 
 INSTANTIATE_TEST_SUITE_P(AboutInFront, KeysComeBackAfter,
-                         testing::Combine(testing::Values(TStartCase{"AboutOpen", 3}),
+                         testing::Combine(testing::Values(TStartCase{"AboutOpen", stAboutOpen}),
                                           testing::ValuesIn(WithAboutInFront)),
                          CaseName);
 
