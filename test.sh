@@ -6,6 +6,9 @@ cd "$(dirname "$0")"
 
 packages=(g++ clang libclang-rt-14-dev cmake ninja-build ccache qt6-base-dev libgtest-dev
     libbenchmark-dev fonts-wine fonts-comic-neue
+    # The sanitizers' symbolizer: without it their reports have no names, and a suppressed leak's
+    # stack costs a warning on the program's standard error.
+    llvm
     # Real displays for the window tests: X servers, a window manager, a Wayland compositor.
     xvfb xauth openbox weston qt6-wayland
     # The packaging checks, which build the Debian package: dpkg-buildpackage requires
