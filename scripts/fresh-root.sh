@@ -6,7 +6,7 @@
 #
 #   scripts/fresh-root.sh [--keep-logs DIR]
 #
-# Runs as root (through sudo otherwise), needs Debian's mirrors and takes most of an hour on two
+# Runs as root (through sudo otherwise), needs Debian's mirrors and takes 10 to 30 minutes on two
 # cores. Everything it starts ends by process id, and the root is removed.
 set -euo pipefail
 
