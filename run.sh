@@ -8,12 +8,9 @@ if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
     exit 1
 fi
 
-# The build tool too: cmake only recommends one, and recommends are not installed.
-packages=(g++ cmake ninja-build qt6-base-dev fonts-wine fonts-comic-neue)
-# In a Wayland session Qt runs natively only with its Wayland plugin, even where Xwayland
-# would also offer DISPLAY.
-[[ -z "${WAYLAND_DISPLAY:-}" ]] || packages+=(qt6-wayland)
-scripts/ensure-packages.sh "${packages[@]}"
+# What builds the game, dpkg-dev's hardening flags included, and what it recommends: the forms'
+# fonts, and the Wayland plugin without which Qt runs through Xwayland in a Wayland session.
+scripts/ensure-packages.sh game
 
 scripts/forget-other-generator.sh build-release
 cmake --preset release --log-level=WARNING

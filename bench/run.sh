@@ -6,8 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/ensure-packages.sh g++ cmake ninja-build qt6-base-dev libbenchmark-dev fonts-wine \
-    fonts-comic-neue xvfb xauth time python3 valgrind
+scripts/ensure-packages.sh checks
 
 scripts/forget-other-generator.sh build-bench
 cmake --preset bench >/dev/null

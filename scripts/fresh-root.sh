@@ -1,36 +1,45 @@
 #!/usr/bin/env bash
-# Proves that the README's commands work as the first command on a bare Debian 12: builds a root
-# with mmdebstrap --variant=important (no compiler, no make), copies in a clean clone of this
+# Proves that the README's commands work as the first command on a bare Debian 12 or 13: builds a
+# root with mmdebstrap --variant=important (no compiler, no make), copies in a clean clone of this
 # checkout's HEAD, runs ./run.sh until the game's main window is mapped on a virtual X server of
-# this script's, then ./test.sh to its end, and reports each command's time and exit status.
+# this script's and checks that the game it built is hardened as Debian's packages are, then runs
+# ./test.sh to its end, and ./run.sh again, which must find nothing to build. On Debian 13 it also
+# builds everything against Qt with its deprecated API switched off. Reports each command's time
+# and exit status.
 #
-#   scripts/fresh-root.sh [--keep-logs DIR]
+#   scripts/fresh-root.sh [12|13] [--keep-logs DIR]      # Debian 12 unless told
 #
-# Runs as root (through sudo otherwise), needs Debian's mirrors and takes 10 to 30 minutes on two
+# Runs as root (through sudo otherwise), needs Debian's mirrors and takes 15 to 40 minutes on two
 # cores. Everything it starts ends by process id, and the root is removed.
 set -euo pipefail
 
-readonly suite=bookworm
 readonly run_limit=$((45 * 60)) test_limit=$((3 * 60 * 60))
 readonly title='My Stakor' # the main window's title
 readonly root_path=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
+readonly usage="usage: $0 [12|13] [--keep-logs DIR]"
 
 if [[ $(id -u) -ne 0 ]]; then
     exec sudo -- "$0" "$@"
 fi
 
+release=12
+if [[ "${1:-}" =~ ^1[23]$ ]]; then
+    release=$1
+    shift
+fi
+suite=$([[ $release == 12 ]] && echo bookworm || echo trixie)
 keep_logs=
 if [[ "${1:-}" == --keep-logs ]]; then
-    keep_logs=${2:?usage: fresh-root.sh [--keep-logs DIR]}
+    keep_logs=${2:?$usage}
     mkdir -p "$keep_logs"
     keep_logs=$(cd "$keep_logs" && pwd)
 elif [[ $# -gt 0 ]]; then
-    echo "usage: $0 [--keep-logs DIR]" >&2
+    echo "$usage" >&2
     exit 2
 fi
 
 source=$(cd "$(dirname "$0")/.." && pwd)
-"$source/scripts/ensure-packages.sh" mmdebstrap git xvfb xdotool
+"$source/scripts/ensure-packages.sh" checks
 
 commit=$(git -C "$source" rev-parse HEAD)
 [[ -z $(git -C "$source" status --porcelain) ]] ||
@@ -69,7 +78,7 @@ elapsed() { # SINCE
     echo "$((SECONDS - $1)) s"
 }
 
-echo "fresh-root: commit $commit"
+echo "fresh-root: commit $commit, Debian $release ($suite)"
 started=$SECONDS
 mmdebstrap --variant=important --mode=root "$suite" "$root" >"$logs/mmdebstrap.log" 2>&1 || {
     tail -n 20 "$logs/mmdebstrap.log"
@@ -139,9 +148,21 @@ window_mapped() {
     DISPLAY=:$display xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1
 }
 
+# A Release build hardened as debhelper builds a package: every symbol bound at start-up, and
+# the C library's checked calls where the compiler could fortify one.
+hardened() { # PROGRAM
+    local problems=()
+    readelf -d "$1" | grep -qE '\(FLAGS(_1)?\).*\bNOW\b' || problems+=("no BIND_NOW")
+    readelf --dyn-syms -W "$1" | grep -qE ' __[a-z0-9_]+_chk(@|$)' || problems+=("no fortified call")
+    [[ ${#problems[@]} -eq 0 ]] && return 0
+    echo "fresh-root: $1: ${problems[*]}"
+    return 1
+}
+
 outcome=0
 if run_in_root run.sh "$run_limit" window_mapped "DISPLAY=:$display exec ./run.sh"; then
     echo "fresh-root: ./run.sh opened the main window"
+    hardened "$root/root/stakor/build-release/stakor" || outcome=1
 else
     outcome=1
     tail -n 30 "$logs/run.sh.log"
@@ -156,8 +177,36 @@ else
     echo "fresh-root: ./test.sh failed"
 fi
 
+# What test.sh installed must not change the game that run.sh built.
+if run_in_root run.sh-again "$run_limit" window_mapped "DISPLAY=:$display exec ./run.sh"; then
+    if grep -E '^\[[0-9]+/[0-9]+\] ' "$logs/run.sh-again.log"; then
+        outcome=1
+        echo "fresh-root: ./run.sh built again after ./test.sh"
+    else
+        echo "fresh-root: ./run.sh after ./test.sh opened the window without building"
+    fi
+else
+    outcome=1
+    tail -n 30 "$logs/run.sh-again.log"
+    echo "fresh-root: ./run.sh after ./test.sh did not open the main window"
+fi
+
+# Qt's 6.8 API without what it deprecates: the next Qt should be a rebuild, not a port.
+if [[ $release == 13 ]]; then
+    without_deprecated="cmake --preset dev -B build-no-deprecated -DBUILD_TESTING=ON \
+        -DCMAKE_CXX_FLAGS=-DQT_DISABLE_DEPRECATED_UP_TO=0x060800 --log-level=WARNING &&
+        cmake --build build-no-deprecated -j \$(nproc)"
+    if run_in_root no-deprecated "$test_limit" "" "$without_deprecated"; then
+        echo "fresh-root: everything builds against Qt with its deprecated API switched off"
+    else
+        outcome=1
+        tail -n 40 "$logs/no-deprecated.log"
+        echo "fresh-root: the build against Qt without its deprecated API failed"
+    fi
+fi
+
 [[ -z "$keep_logs" ]] || echo "fresh-root: logs in $keep_logs"
 if ((outcome == 0)); then
-    echo "fresh-root: both commands passed on a bare $suite root in $(elapsed 0)"
+    echo "fresh-root: every check passed on a bare Debian $release root in $(elapsed 0)"
 fi
 exit "$outcome"

@@ -25,8 +25,11 @@ inline bool KeyboardHasATarget() {
 
 // Presses and releases a key as the window system delivers it: to the active window, which hands
 // it on to an open menu, else to the control with the focus. Qt's own focus window may still
-// name a menu that has just closed.
+// name a menu that has just closed. A Wayland compositor hands the keyboard back a moment after a
+// menu closes, as it would before a player's next key.
 inline void Press(Qt::Key AKey, Qt::KeyboardModifiers AModifiers = Qt::NoModifier) {
+    if (QGuiApplication::platformName() == QLatin1String("wayland"))
+        (void)QTest::qWaitFor(KeyboardHasATarget);
     if (!KeyboardHasATarget()) {
         ADD_FAILURE() << "nothing has the keyboard for "
                       << QKeySequence(AKey | AModifiers).toString().toStdString();
@@ -48,16 +51,14 @@ inline void Type(const char* AKeys) {
     return QTest::qWaitForWindowExposed(&AWindow);
 }
 
-// Shows a window and makes it the active one, as a player's click would. A Wayland compositor
-// without a keyboard gives no window the focus; Qt is told instead.
+// Shows a window and makes it the active one, as a player's click would.
 [[nodiscard]] inline bool ShowActive(QWidget& AWindow) {
     AWindow.show();
-    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
-        QApplication::setActiveWindow(&AWindow);
-        return QTest::qWaitFor([&AWindow] { return AWindow.isActiveWindow(); });
-    }
     AWindow.activateWindow();
-    return QTest::qWaitForWindowActive(&AWindow);
+    // Where Qt cannot ask for the focus (Wayland), qWaitForWindowActive waits only until the
+    // window is shown: the compositor's keyboard comes a moment later.
+    return QTest::qWaitForWindowExposed(&AWindow) &&
+           QTest::qWaitFor([&AWindow] { return QApplication::activeWindow() == &AWindow; });
 }
 
 // Counts the paint events a widget receives.

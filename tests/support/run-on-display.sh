@@ -3,8 +3,8 @@
 #
 #   run-on-display.sh xvfb|openbox|weston COMMAND [ARGUMENT...]
 #
-# xvfb is a bare X server, openbox the same with a window manager, weston a headless Wayland
-# compositor with a runtime folder of its own. The command runs with DISPLAY or WAYLAND_DISPLAY
+# xvfb is a bare X server, openbox the same with a window manager, weston a Wayland compositor
+# with a runtime folder of its own, in a window of such an X server. The command runs with DISPLAY or WAYLAND_DISPLAY
 # set to that server, for at most RUN_ON_DISPLAY_TIMEOUT seconds (300 unless set); its exit
 # status is the script's. The X server's screen is RUN_ON_DISPLAY_SCREEN (1280x1024 unless set).
 set -euo pipefail
@@ -71,10 +71,14 @@ start_window_manager() {
     wait_until openbox "$!" test -e "$folder/openbox-ready"
 }
 
+# Weston's X11 backend, unlike its headless one, has a seat with a keyboard: the compositor gives
+# a window the keyboard as on a desktop.
 start_compositor() {
     export XDG_RUNTIME_DIR=$folder/runtime
     mkdir -m 700 "$XDG_RUNTIME_DIR"
-    weston --backend=headless-backend.so --no-config --idle-time=0 --socket=wayland-test \
+    local size=${RUN_ON_DISPLAY_SCREEN:-1280x1024}
+    weston --backend=x11-backend.so --use-pixman --width="${size%x*}" \
+        --height="${size#*x}" --no-config --idle-time=0 --socket=wayland-test \
         >"$folder/weston.log" 2>&1 &
     pids+=($!)
     wait_until weston "$!" test -S "$XDG_RUNTIME_DIR/wayland-test"
@@ -85,7 +89,7 @@ start_compositor() {
 case $server in
 xvfb) start_x_server ;;
 openbox) start_x_server && start_window_manager ;;
-weston) start_compositor ;;
+weston) start_x_server && start_compositor ;;
 esac
 
 status=0
