@@ -89,8 +89,32 @@ expect_names() { # FIELD PACKAGE...
         grep -qxF "$package" <<<"$listed" || fail "$1 lacks $package"
     done
 }
+# The package that ships a library, as dpkg knows it: under /usr or, before Debian 13 moved
+# them, under /lib.
+owner() { # FILE
+    local file candidates=("$1" "$(realpath "$1")" "/usr${1#/usr}")
+    for file in "${candidates[@]}"; do
+        dpkg -S "$file" 2>/dev/null | sed -n '1s/:.*//p' | grep . && return
+    done
+    fail "no package ships $1"
+}
+# What the game links, each library by the package that ships it on this release (libqt6core6t64
+# on Debian 13): every one must be among Depends.
+linked_packages() { # PROGRAM
+    local needed library path
+    needed=$(readelf -d "$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+    [[ -n "$needed" ]] || fail "$1 links no library"
+    for library in $needed; do
+        path=$(ldd "$1" | awk -v name="$library" '$1 == name && $2 == "=>" { print $3 }')
+        [[ -n "$path" ]] || fail "$library, which the game links, is not found"
+        owner "$path"
+    done | sort -u
+}
 [[ $(field Section) == games ]] || fail "Section is not games"
-expect_names Depends libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins
+linked=$(linked_packages "$work/root/usr/games/stakor")
+echo "check-deb: the game links the libraries of" $linked
+# The platform plugins are loaded, not linked.
+expect_names Depends $linked qt6-qpa-plugins
 expect_names Recommends fonts-wine fonts-comic-neue qt6-wayland
 
 # Errors and warnings fail; so do the infos that show a binary built or stripped unlike Debian's.

@@ -1,17 +1,27 @@
 #!/usr/bin/env bash
 # Validates the metainfo of an installed tree, and that the menu entry it names is installed
-# beside it. Clean means silent, but for one note: Debian 12's appstreamcli (0.16) predates the
-# <developer> tag, which the metainfo carries for newer software centres beside the
-# <developer_name> that Debian 12's read.
+# beside it, with the appstreamcli of Debian 12 (0.16) or 13 (1.0). Clean means silent, but for
+# the findings named below, each accepted for its reason.
 #   packaging/check-metainfo.sh PREFIX
 set -euo pipefail
 
 prefix=${1:?usage: check-metainfo.sh PREFIX}
+known=(
+    # 0.16 predates the <developer> tag, which newer software centres read...
+    '^  I: org\.mystakor\.stakor:[0-9]+: unknown-tag developer$'
+    # ...and 1.0 calls the <developer_name> deprecated that Debian 12's still read.
+    '^  I: org\.mystakor\.stakor:[0-9]+: developer-name-tag-deprecated$'
+    # The game has no homepage to name; 1.0 warns, and fails the validation, for that alone.
+    '^  W: org\.mystakor\.stakor:~: url-homepage-missing$'
+)
 status=0
 report=$(appstreamcli validate-tree --no-net --pedantic --explain "$prefix" 2>&1) || status=$?
-known='^  I: org\.mystakor\.stakor:[0-9]+: unknown-tag developer$'
-issues=$(grep -E '^  [EWIPF]: ' <<<"$report" | grep -vE "$known" || true)
-if [[ $status -ne 0 || -n "$issues" ]]; then
+issues=$(grep -E '^  [EWIPF]: ' <<<"$report" | grep -vE -e "${known[0]}" -e "${known[1]}" \
+    -e "${known[2]}" || true)
+if [[ $status -ne 0 ]] && ! grep -qE "${known[2]}" <<<"$report"; then
+    issues+=$'\nappstreamcli failed'
+fi
+if [[ -n "$issues" ]]; then
     echo "$report" >&2
     echo "check-metainfo: appstreamcli finds fault with the metainfo" >&2
     exit 1
