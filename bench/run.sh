@@ -7,7 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/ensure-packages.sh g++ cmake ninja-build qt6-base-dev libbenchmark-dev fonts-wine \
-    fonts-comic-neue xvfb xauth time python3 valgrind
+    fonts-comic-neue xvfb xauth time python3 valgrind \
+    pkgconf libxcb-damage0-dev libxcb-xtest0-dev
 
 scripts/forget-other-generator.sh build-bench
 cmake --preset bench >/dev/null
