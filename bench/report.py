@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Runs the benchmarks on the display in force and prints each figure beside its floor.
 
-Usage: report.py BUILD_BENCH_DIR [--startup-runs N]
+Usage: report.py BUILD_BENCH_DIR [--startup-runs N] [--key-presses N]
 """
 import argparse
 import json
@@ -54,6 +54,32 @@ def measure_startup(directory, runs):
             for name, runs_ in samples.items()}
 
 
+# The windows that key to pixel presses keys in, by their titles.
+KEY_WINDOWS = {"game": "My Stakor", "floor": "Key floor", "actions": "Key floor with actions"}
+KEY_ROUND = 50
+
+
+def measure_key_to_pixel(directory, presses):
+    """Milliseconds from each key press to the damage its window reports, by window; the game
+    and both floors run at once and take turns, a round of presses each."""
+    floor = os.path.join(directory, "stakor_key_floor")
+    programs = [[os.path.join(directory, os.pardir, "stakor")], [floor], [floor, "--actions"]]
+    started = [subprocess.Popen(command, stdout=subprocess.DEVNULL) for command in programs]
+    try:
+        result = subprocess.run([os.path.join(directory, "stakor_key_to_pixel"), str(presses),
+                                 str(KEY_ROUND), *KEY_WINDOWS.values()],
+                                capture_output=True, text=True, check=True, timeout=600)
+    finally:
+        for process in started:
+            process.terminate()
+            process.wait(timeout=10)
+    samples = {}
+    for line in result.stdout.splitlines():
+        title, *values = line.split("\t")
+        samples[title] = [float(value) for value in values]
+    return {name: samples[title] for name, title in KEY_WINDOWS.items()}
+
+
 def count_instructions(command):
     """Instructions the program runs up to its first paint, by callgrind; the same on a busy
     machine as on a quiet one. Children that Qt forks are left out."""
@@ -92,10 +118,12 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("directory")
     parser.add_argument("--startup-runs", type=int, default=30)
+    parser.add_argument("--key-presses", type=int, default=1000)
     arguments = parser.parse_args()
 
     load = os.getloadavg()[0]
     report = run_benchmarks(arguments.directory)
+    keys = measure_key_to_pixel(arguments.directory, arguments.key_presses)
     startup = measure_startup(arguments.directory, arguments.startup_runs)
     times = medians(report, "real_time")
     cpu = medians(report, "cpu_time")
@@ -130,6 +158,16 @@ def main():
         print(f"| {label} | {times[name]:.0f} us | {painting:.0f} us "
               f"| {times[name] / painting:.2f}x | | {cpu[name]:.0f} us "
               f"| {cpu[name] / painting_cpu:.2f}x |")
+    key = {name: statistics.median(samples) for name, samples in keys.items()}
+    print(f"| Key to pixel: F or H through the X server to the window's damage, in turns with "
+          f"the floors | {key['game'] * 1000:.0f} us | {key['floor'] * 1000:.0f} us "
+          f"| {key['game'] / key['floor']:.2f}x | <= 1.05x | | |")
+    print(f"| Key to pixel, against the floor with actions and a synchronous repaint "
+          f"| {key['game'] * 1000:.0f} us | {key['actions'] * 1000:.0f} us "
+          f"| {key['game'] / key['actions']:.2f}x | | | |")
+    print(f"| Key to pixel of the floor with actions, against the bare floor "
+          f"| {key['actions'] * 1000:.0f} us | {key['floor'] * 1000:.0f} us "
+          f"| {key['actions'] / key['floor']:.2f}x | | | |")
     game, bare, look = (startup[name]["ms"] for name in ("game", "floor", "look"))
     print(f"| Start-up to the first painted window | {game:.0f} ms | {bare:.0f} ms "
           f"| {game / bare:.2f}x | <= 1.05x | | |")
@@ -141,6 +179,11 @@ def main():
     print(f"\nWidgets: game {startup['game']['widgets']}, floor {startup['floor']['widgets']}; "
           f"{arguments.startup_runs} start-ups each, interleaved; the floor with the game's look "
           f"took {look:.0f} ms.")
+    spread = {name: statistics.quantiles(samples, n=10) for name, samples in keys.items()}
+    print(f"Key to pixel: {len(keys['game'])} presses of each window, in rounds of {KEY_ROUND}; "
+          "10th to 90th percentile: " + ", ".join(
+              f"{name} {spread[name][0] * 1000:.0f} to {spread[name][-1] * 1000:.0f} us"
+              for name in keys) + ".")
     if shutil.which("valgrind"):
         counts = {name: count_instructions(command)
                   for name, command in startup_programs(arguments.directory).items()}

@@ -130,7 +130,14 @@ private:
         const int left = std::clamp(ALeft, 0, FBitmap.width());
         const int right = std::clamp(ARight, 0, FBitmap.width());
         const int bottom = std::clamp(ABottom, 0, FBitmap.height());
-        for (int y = std::clamp(ATop, 0, FBitmap.height()); y < bottom; ++y) {
+        const int top = std::clamp(ATop, 0, FBitmap.height());
+        // A playfield's background covers it all, at every repaint: Qt's fill is the faster.
+        if (left == 0 && top == 0 && right == FBitmap.width() && bottom == FBitmap.height()) {
+            FBitmap.fill(AColor);
+            Begin();
+            return;
+        }
+        for (int y = top; y < bottom; ++y) {
             QRgb* line = ScanLine(y);
             std::fill(line + left, line + right, AColor);
         }

@@ -12,8 +12,7 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <array>
-#include <limits>
+#include <optional>
 
 namespace {
 
@@ -22,11 +21,6 @@ constexpr std::int32_t SpawnRow = 0;
 constexpr std::int32_t PreviewColumn = 2;
 constexpr std::int32_t PreviewRow = 2;
 constexpr int HardDropRowPause = 50;
-constexpr int LastLevelIndex = 9;
-constexpr std::array<int, LastLevelIndex + 1> DropIntervals{750, 500, 450, 400, 350,
-                                                            300, 250, 225, 200, 185};
-constexpr int FastestDropInterval = 175;
-constexpr std::int32_t LinesPerLevel = 100;
 
 // An open menu has the keyboard: its letters choose its items.
 bool MenuIsOpen() {
@@ -39,45 +33,6 @@ void SetCaption(QLabel* ALabel, const QString& ACaption) {
 }
 
 } // namespace
-
-int DropInterval(std::int32_t ALevel) {
-    const bool listed = ALevel >= 0 && ALevel <= LastLevelIndex;
-    return listed ? DropIntervals[static_cast<std::size_t>(ALevel)] : FastestDropInterval;
-}
-
-std::int64_t LandingPoints(std::int32_t ALines, std::int32_t ALevel) {
-    return std::int64_t{ALines} * ALevel * (ALines + 9);
-}
-
-std::int32_t LevelThreshold(int ALevelIndex) {
-    return (ALevelIndex + 1) * LinesPerLevel;
-}
-
-std::int32_t RemainingLines(int ALevelIndex, std::int32_t ATotalLines) {
-    return std::max(0, LevelThreshold(ALevelIndex) - ATotalLines);
-}
-
-bool LevelRises(int ALevelIndex, std::int32_t ATotalLines) {
-    return ATotalLines >= LevelThreshold(ALevelIndex);
-}
-
-std::int64_t LevelUpBonus(std::int32_t ALevel) {
-    return std::int64_t{ALevel} * 100;
-}
-
-int NextLevelIndex(int ALevelIndex) {
-    return std::min(ALevelIndex + 1, LastLevelIndex);
-}
-
-std::int32_t AddPoints(std::int32_t AScore, std::int64_t APoints) {
-    using TLimits = std::numeric_limits<std::int32_t>;
-    return static_cast<std::int32_t>(
-        std::clamp<std::int64_t>(AScore + APoints, TLimits::min(), TLimits::max()));
-}
-
-std::int32_t NextLevel(std::int32_t ALevel) {
-    return ALevel < std::numeric_limits<std::int32_t>::max() ? ALevel + 1 : ALevel;
-}
 
 TfrmStakor::TfrmStakor(QWidget* AOwner)
     : QMainWindow(AOwner)
@@ -410,17 +365,18 @@ void TfrmStakor::PieceLanded() {
         ShowGameOver();
         return;
     }
-    if (LevelRises(ui->cmbLevel->currentIndex(), FBoard->Lines()))
-        LevelUp();
+    if (const std::optional<TProgress> raised =
+            LevelUp({ui->cmbLevel->currentIndex(), FLevel, FScore}, FBoard->Lines()))
+        ApplyLevelUp(*raised);
     SpawnPiece();
     ChooseNextPiece();
 }
 
 // The score label shows this bonus from the next landing on.
-void TfrmStakor::LevelUp() {
-    ui->cmbLevel->setCurrentIndex(NextLevelIndex(ui->cmbLevel->currentIndex()));
-    FScore = AddPoints(FScore, LevelUpBonus(FLevel));
-    FLevel = NextLevel(FLevel);
+void TfrmStakor::ApplyLevelUp(const TProgress& AProgress) {
+    ui->cmbLevel->setCurrentIndex(AProgress.LevelIndex);
+    FScore = AProgress.Score;
+    FLevel = AProgress.Level;
     SetLevel(FLevel);
 }
 

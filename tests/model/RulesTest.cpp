@@ -1,11 +1,13 @@
-// The game's scoring and level rules as plain functions, without a window.
+// The game's scoring and level rules: plain functions, with no window and no Qt.
 
-#include "uGame.h"
+#include "uRules.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
+#include <optional>
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -14,6 +16,11 @@ constexpr std::int32_t Max = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t Min = std::numeric_limits<std::int32_t>::min();
 
 } // namespace
+
+void PrintTo(const TProgress& AProgress, std::ostream* AOut) {
+    *AOut << "{index " << AProgress.LevelIndex << ", level " << AProgress.Level << ", score "
+          << AProgress.Score << "}";
+}
 
 TEST(LandingPointsTest, FollowThePointsTable) {
     // A row for each count of lines removed at once, 0 to 4; a column for each level.
@@ -141,107 +148,96 @@ TEST(LevelUpTest, StepsTheIndexToItsLastEntryAndTheLevelWithoutBound) {
         EXPECT_EQ(LevelUpBonus(level), bonus) << "level " << level;
 }
 
-// The window's level-up, applied rule by rule: the level list's index, the level and the score.
-struct TLevels {
-    int Index;
-    std::int32_t Level;
-    std::int32_t Score;
+// One landing's level-up, each row on its own: where the game stood, the lines it had cleared,
+// and where it stands after (none: no level-up).
+TEST(LevelUpTest, RaisesTheIndexPaysTheBonusOfTheLevelLeftThenRaisesTheLevel) {
+    struct Case {
+        const char* Name;
+        TProgress Before;
+        std::int32_t Lines;
+        std::optional<TProgress> After;
+    };
+    const Case cases[] = {
+        {"nothing below the threshold", {0, 1, 500}, 99, std::nullopt},
+        {"the first threshold", {0, 1, 500}, 100, TProgress{1, 2, 600}},
+        {"past the threshold by a four-line landing", {0, 1, 500}, 103, TProgress{1, 2, 600}},
+        {"a total, not the lines of the level", {1, 2, 600}, 104, std::nullopt},
+        {"the last entry's threshold", {8, 9, 0}, 900, TProgress{9, 10, 900}},
+        {"the index stays at its last entry", {9, 10, 0}, 1000, TProgress{9, 11, 1000}},
+        {"a resumed game before Begin game", {0, 0, 0}, 100, TProgress{1, 1, 0}},
+        {"the level and score stop at the largest", {9, Max - 1, Max - 100}, Max,
+         TProgress{9, Max, Max}},
+        {"and stay there", {9, Max, Max}, Max, TProgress{9, Max, Max}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LevelUp(c.Before, c.Lines), c.After) << c.Name;
+}
 
-    // Whether the lines cleared so far bring a level-up, and if so, the level-up.
-    bool Land(std::int32_t ALines) {
-        if (!LevelRises(Index, ALines))
-            return false;
-        Index = NextLevelIndex(Index);
-        Score = AddPoints(Score, LevelUpBonus(Level));
-        Level = NextLevel(Level);
-        return true;
-    }
-};
-
-// One row of a level progression: the lines cleared when a landing comes, and the level-up that
-// follows.
-struct TProgression {
+// A game's level-ups in order: each row is where the game stands after the landing that brought
+// the lines to Lines, and the drop interval that SetLevel then sets for the level.
+struct TStep {
     std::int32_t Lines;
-    int LevelNumber;
-    std::int64_t Bonus;
-    std::int32_t Level;
+    TProgress After;
     int Interval;
 };
 
-void ExpectProgression(TLevels ALevels, const std::vector<TProgression>& ARows) {
-    for (const TProgression& row : ARows) {
-        SCOPED_TRACE(testing::Message() << "at " << row.Lines << " lines");
-        const std::int32_t before = ALevels.Score;
-        ASSERT_TRUE(ALevels.Land(row.Lines));
-        EXPECT_EQ(ALevels.Index + 1, row.LevelNumber);
-        EXPECT_EQ(ALevels.Score - before, row.Bonus);
-        EXPECT_EQ(ALevels.Level, row.Level);
-        EXPECT_EQ(DropInterval(ALevels.Level), row.Interval);
+void ExpectLevelUps(const TProgress& ABegun, const std::vector<TStep>& ASteps) {
+    TProgress before = ABegun;
+    for (const TStep& step : ASteps) {
+        SCOPED_TRACE(testing::Message() << "at " << step.Lines << " lines");
+        const std::optional<TProgress> after = LevelUp(before, step.Lines);
+        ASSERT_EQ(after, step.After);
+        EXPECT_EQ(DropInterval(after->Level), step.Interval);
+        before = step.After;
     }
 }
 
 TEST(LevelProgressionTest, FromBeginGameWithoutAPick) {
-    const TLevels begun{0, 1, 0};
-    EXPECT_EQ(DropInterval(begun.Index), 750) << "Begin game sets the speed of index 0";
-    ExpectProgression(begun, {
-                                 {100, 2, 100, 2, 450},
-                                 {200, 3, 200, 3, 400},
-                                 {300, 4, 300, 4, 350},
-                                 {400, 5, 400, 5, 300},
-                                 {500, 6, 500, 6, 250},
-                                 {600, 7, 600, 7, 225},
-                                 {700, 8, 700, 8, 200},
-                                 {800, 9, 800, 9, 185},
-                                 {900, 10, 900, 10, 175},
-                                 {1000, 10, 1000, 11, 175},
-                                 {1001, 10, 1100, 12, 175},
-                                 {1004, 10, 1200, 13, 175},
-                             });
+    EXPECT_EQ(DropInterval(0), 750) << "Begin game sets the speed of index 0";
+    ExpectLevelUps({0, 1, 0}, {
+                                  {100, {1, 2, 100}, 450},
+                                  {200, {2, 3, 300}, 400},
+                                  {300, {3, 4, 600}, 350},
+                                  {400, {4, 5, 1000}, 300},
+                                  {500, {5, 6, 1500}, 250},
+                                  {600, {6, 7, 2100}, 225},
+                                  {700, {7, 8, 2800}, 200},
+                                  {800, {8, 9, 3600}, 185},
+                                  {900, {9, 10, 4500}, 175},
+                                  {1000, {9, 11, 5500}, 175},
+                                  {1001, {9, 12, 6600}, 175},
+                                  {1004, {9, 13, 7800}, 175},
+                              });
 }
 
 TEST(LevelProgressionTest, FromTheLastEntryPickedAtTheStart) {
     // "10" picked: nothing rises before 1000 lines, then every landing is a level-up.
-    const TLevels picked{9, 1, 0};
-    EXPECT_EQ(DropInterval(picked.Index), 185);
-    EXPECT_EQ(RemainingLines(picked.Index, 0), 1000);
-    ExpectProgression(picked, {
-                                  {1000, 10, 100, 2, 450},
-                                  {1001, 10, 200, 3, 400},
-                                  {1002, 10, 300, 4, 350},
-                                  {1003, 10, 400, 5, 300},
-                                  {1004, 10, 500, 6, 250},
-                                  {1005, 10, 600, 7, 225},
-                                  {1006, 10, 700, 8, 200},
-                                  {1007, 10, 800, 9, 185},
-                                  {1008, 10, 900, 10, 175},
-                                  {1009, 10, 1000, 11, 175},
+    EXPECT_EQ(DropInterval(9), 185);
+    EXPECT_EQ(RemainingLines(9, 0), 1000);
+    EXPECT_EQ(LevelUp({9, 1, 0}, 999), std::nullopt);
+    ExpectLevelUps({9, 1, 0}, {
+                                  {1000, {9, 2, 100}, 450},
+                                  {1001, {9, 3, 300}, 400},
+                                  {1002, {9, 4, 600}, 350},
+                                  {1003, {9, 5, 1000}, 300},
+                                  {1004, {9, 6, 1500}, 250},
+                                  {1005, {9, 7, 2100}, 225},
+                                  {1006, {9, 8, 2800}, 200},
+                                  {1007, {9, 9, 3600}, 185},
+                                  {1008, {9, 10, 4500}, 175},
+                                  {1009, {9, 11, 5500}, 175},
                               });
 }
 
-TEST(LevelProgressionTest,
-     LevelPickedBelowTheLinesClearedRisesAtEachLandingTillTheThresholdPasses) {
-    // "1" picked at 350 lines, at level 4.
-    TLevels levels{0, 4, 0};
-    const std::int32_t lines = 350;
-    std::vector<int> numbers;
-    while (levels.Land(lines))
-        numbers.push_back(levels.Index + 1);
-    EXPECT_EQ(numbers, (std::vector<int>{2, 3, 4}));
-    EXPECT_EQ(levels.Level, 7);
-    EXPECT_EQ(levels.Score, 400 + 500 + 600);
-    EXPECT_EQ(RemainingLines(levels.Index, lines), 50);
-}
-
-TEST(LevelProgressionTest, StopsAtTheLargestLevelAndScore) {
-    TLevels levels{9, Max - 1, Max - 100};
-    EXPECT_TRUE(levels.Land(Max));
-    EXPECT_EQ(levels.Level, Max);
-    EXPECT_EQ(levels.Score, Max);
-    EXPECT_TRUE(levels.Land(Max));
-    EXPECT_EQ(levels.Level, Max);
-    EXPECT_EQ(levels.Score, Max);
-    EXPECT_EQ(levels.Index, 9);
-    EXPECT_EQ(DropInterval(levels.Level), 175);
+TEST(LevelProgressionTest, LevelPickedBelowTheLinesClearedRisesAtEachLandingTillTheThresholdPasses) {
+    // "1" picked at 350 lines, at level 4: three landings, three level-ups, then none.
+    ExpectLevelUps({0, 4, 0}, {
+                                  {350, {1, 5, 400}, 300},
+                                  {350, {2, 6, 900}, 250},
+                                  {350, {3, 7, 1500}, 225},
+                              });
+    EXPECT_EQ(LevelUp({3, 7, 1500}, 350), std::nullopt);
+    EXPECT_EQ(RemainingLines(3, 350), 50);
 }
 
 TEST(DropIntervalTest, PickedLevelRunsAtTheIntervalOfItsIndex) {
