@@ -9,8 +9,9 @@ packages=(g++ clang libclang-rt-14-dev cmake ninja-build ccache qt6-base-dev lib
     # The sanitizers' symbolizer: without it their reports have no names, and a suppressed leak's
     # stack costs a warning on the program's standard error.
     llvm
-    # Real displays for the window tests: X servers, a window manager, a Wayland compositor.
-    xvfb xauth openbox weston qt6-wayland
+    # Real displays for the window tests: X servers, a window manager, a Wayland compositor,
+    # and xrdb for a font resolution below 96 dpi.
+    xvfb xauth openbox weston qt6-wayland x11-xserver-utils
     # The packaging checks, which build the Debian package: dpkg-buildpackage requires
     # build-essential whatever the package's own build dependencies.
     build-essential dpkg-dev debhelper desktop-file-utils appstream lintian)
