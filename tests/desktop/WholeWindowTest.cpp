@@ -1,5 +1,5 @@
 #include "Pixels.h"
-#include "uStartup.h"
+#include "StartedGame.h"
 
 #include <QLabel>
 #include <QMenuBar>
@@ -15,7 +15,6 @@
 
 #include <cstdlib>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -34,13 +33,6 @@ struct TRatioCase {
 
 void PrintTo(const TRatioCase& ACase, std::ostream* AStream) {
     *AStream << ACase.Name;
-}
-
-void SetVariable(const char* AName, const char* AValue) {
-    if (AValue == nullptr)
-        qunsetenv(AName);
-    else
-        qputenv(AName, AValue);
 }
 
 // What the window showed: its ratio, its client area as the X server has it, and where each
@@ -93,25 +85,6 @@ protected:
     }
     void TearDown() override { std::system("xrdb -retain -nocpp -remove"); }
 
-    // Starts the game, looks at its window once it is on screen, and closes it.
-    TSeen Run() {
-        TSeen seen;
-        std::vector<std::string> words{"stakor", "-platform", "xcb"};
-        std::vector<char*> arguments;
-        for (std::string& word : words)
-            arguments.push_back(word.data());
-        arguments.push_back(nullptr);
-        int count = static_cast<int>(words.size());
-        const int status = RunStakor(count, arguments.data(), [this, &seen](QWidget& AWindow) {
-            QTimer::singleShot(0, &AWindow, [this, &seen, &AWindow] {
-                Look(AWindow, seen);
-                AWindow.close();
-            });
-        });
-        EXPECT_EQ(status, 0);
-        return seen;
-    }
-
     void Look(QWidget& AWindow, TSeen& ASeen) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&AWindow));
         QTest::qWait(100);
@@ -154,8 +127,10 @@ protected:
 };
 
 TEST_P(WholeWindowTest, EveryControlAndPictureIsDrawnWhole) {
-    const TSeen seen = Run();
-    EXPECT_NE(seen.Window, nullptr) << "the window was never looked at";
+    RunAndLook([this](QWidget& AWindow) {
+        TSeen seen;
+        Look(AWindow, seen);
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(
