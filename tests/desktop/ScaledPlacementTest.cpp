@@ -51,20 +51,20 @@ TShown Shown(const QWidget& AWindow) {
     const auto window = static_cast<xcb_window_t>(AWindow.winId());
     const TReply<xcb_get_geometry_reply_t> geometry(
         xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr));
-    const TReply<xcb_get_geometry_reply_t> root(xcb_get_geometry_reply(
-        connection, xcb_get_geometry(connection, geometry->root), nullptr));
+    const TReply<xcb_get_geometry_reply_t> root(
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, geometry->root), nullptr));
     const TReply<xcb_translate_coordinates_reply_t> corner(xcb_translate_coordinates_reply(
-        connection, xcb_translate_coordinates(connection, window, geometry->root, 0, 0),
-        nullptr));
-    const TReply<xcb_get_property_reply_t> extents(xcb_get_property_reply(
-        connection,
-        xcb_get_property(connection, 0, window, Atom("_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 0,
-                         4),
-        nullptr));
+        connection, xcb_translate_coordinates(connection, window, geometry->root, 0, 0), nullptr));
+    const TReply<xcb_get_property_reply_t> extents(
+        xcb_get_property_reply(connection,
+                               xcb_get_property(connection, 0, window, Atom("_NET_FRAME_EXTENTS"),
+                                                XCB_ATOM_CARDINAL, 0, 4),
+                               nullptr));
     QMargins frame;
     const bool framed = extents && extents->format == 32 && extents->value_len == 4;
     if (framed) {
-        const auto* sides = static_cast<const std::uint32_t*>(xcb_get_property_value(extents.get()));
+        const auto* sides =
+            static_cast<const std::uint32_t*>(xcb_get_property_value(extents.get()));
         frame = QMargins(static_cast<int>(sides[0]), static_cast<int>(sides[2]),
                          static_cast<int>(sides[1]), static_cast<int>(sides[3]));
     }
@@ -77,8 +77,8 @@ bool WindowManagerRuns() {
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     const TReply<xcb_get_property_reply_t> check(xcb_get_property_reply(
         connection,
-        xcb_get_property(connection, 0, root, Atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW,
-                         0, 1),
+        xcb_get_property(connection, 0, root, Atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0,
+                         1),
         nullptr));
     return check && check->value_len == 1;
 }
@@ -130,8 +130,7 @@ TEST_P(ScaledPlacementTest, FrameIsCentredOrAtTheTopLeftToTheDevicePixel) {
 
 INSTANTIATE_TEST_SUITE_P(, ScaledPlacementTest,
                          testing::Values(TPlacementCase{"1", true}, TPlacementCase{"1.25", true},
-                                         TPlacementCase{"1.5", true},
-                                         TPlacementCase{"2", false},
+                                         TPlacementCase{"1.5", true}, TPlacementCase{"2", false},
                                          TPlacementCase{"3", false}),
                          [](const auto& AInfo) {
                              std::string name = std::string("Scale") + AInfo.param.ScaleFactor;

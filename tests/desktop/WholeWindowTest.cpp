@@ -19,9 +19,9 @@
 namespace {
 
 // The controls a player reads; each must lie inside the window and show its text on screen.
-constexpr const char* Readable[] = {"Button6", "Label4",    "lblLevel",       "lblLines",
-                                    "lblRemain", "lblPoints", "lblTotalPoints", "Memo2",
-                                    "MainMenu1"};
+constexpr const char* Readable[] = {"Button6",        "Label4",    "lblLevel",
+                                    "lblLines",       "lblRemain", "lblPoints",
+                                    "lblTotalPoints", "Memo2",     "MainMenu1"};
 
 struct TRatioCase {
     const char* Name;
@@ -92,8 +92,8 @@ protected:
         ASeen.Ratio = AWindow.devicePixelRatioF();
         ASeen.Client = AWindow.geometry();
         ASeen.Screen = AWindow.screen()
-                           ->grabWindow(0, ASeen.Client.x(), ASeen.Client.y(),
-                                        ASeen.Client.width(), ASeen.Client.height())
+                           ->grabWindow(0, ASeen.Client.x(), ASeen.Client.y(), ASeen.Client.width(),
+                                        ASeen.Client.height())
                            .toImage();
         ExpectWhole(ASeen);
     }
