@@ -24,6 +24,10 @@ xcb_connection_t* Connection() {
     return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
 }
 
+xcb_window_t Root() {
+    return xcb_setup_roots_iterator(xcb_get_setup(Connection())).data->root;
+}
+
 xcb_atom_t Atom(const char* AName) {
     const TReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
         Connection(),
@@ -52,14 +56,16 @@ TShown Shown(const QWidget& AWindow) {
     const TReply<xcb_get_geometry_reply_t> geometry(
         xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr));
     const TReply<xcb_get_geometry_reply_t> root(
-        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, geometry->root), nullptr));
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, Root()), nullptr));
     const TReply<xcb_translate_coordinates_reply_t> corner(xcb_translate_coordinates_reply(
-        connection, xcb_translate_coordinates(connection, window, geometry->root, 0, 0), nullptr));
+        connection, xcb_translate_coordinates(connection, window, Root(), 0, 0), nullptr));
     const TReply<xcb_get_property_reply_t> extents(
         xcb_get_property_reply(connection,
                                xcb_get_property(connection, 0, window, Atom("_NET_FRAME_EXTENTS"),
                                                 XCB_ATOM_CARDINAL, 0, 4),
                                nullptr));
+    if (!geometry || !root || !corner)
+        return {};
     QMargins frame;
     const bool framed = extents && extents->format == 32 && extents->value_len == 4;
     if (framed) {
@@ -74,11 +80,10 @@ TShown Shown(const QWidget& AWindow) {
 
 bool WindowManagerRuns() {
     xcb_connection_t* connection = Connection();
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     const TReply<xcb_get_property_reply_t> check(xcb_get_property_reply(
         connection,
-        xcb_get_property(connection, 0, root, Atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0,
-                         1),
+        xcb_get_property(connection, 0, Root(), Atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW,
+                         0, 1),
         nullptr));
     return check && check->value_len == 1;
 }
@@ -91,7 +96,8 @@ bool Placed(int AStart, int ALength, int AScreenLength) {
 }
 
 bool Placed(const TShown& AShown) {
-    return Placed(AShown.Frame.x(), AShown.Frame.width(), AShown.Screen.width()) &&
+    return !AShown.Screen.isEmpty() &&
+           Placed(AShown.Frame.x(), AShown.Frame.width(), AShown.Screen.width()) &&
            Placed(AShown.Frame.y(), AShown.Frame.height(), AShown.Screen.height());
 }
 

@@ -23,6 +23,9 @@ constexpr const char* Readable[] = {"Button6",        "Label4",    "lblLevel",
                                     "lblLines",       "lblRemain", "lblPoints",
                                     "lblTotalPoints", "Memo2",     "MainMenu1"};
 
+// The preview's thin black frame is the only black the window shows, a few tenths of a percent.
+constexpr double MostBlack = 0.01;
+
 struct TRatioCase {
     const char* Name;
     const char* ScaleFactor;   // QT_SCALE_FACTOR, none when null
@@ -83,26 +86,28 @@ protected:
                   0)
             << "xrdb (package x11-xserver-utils) loads the X resources";
     }
-    void TearDown() override { std::system("xrdb -retain -nocpp -remove"); }
+    void TearDown() override { static_cast<void>(std::system("xrdb -retain -nocpp -remove")); }
 
     void Look(QWidget& AWindow, TSeen& ASeen) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&AWindow));
-        QTest::qWait(100);
         ASeen.Window = &AWindow;
         ASeen.Ratio = AWindow.devicePixelRatioF();
         ASeen.Client = AWindow.geometry();
-        ASeen.Screen = AWindow.screen()
-                           ->grabWindow(0, ASeen.Client.x(), ASeen.Client.y(), ASeen.Client.width(),
-                                        ASeen.Client.height())
-                           .toImage();
+        // The server may show the first paint a moment after the exposure.
+        static_cast<void>(QTest::qWaitFor([&ASeen] {
+            ASeen.Screen = ASeen.Window->screen()
+                               ->grabWindow(0, ASeen.Client.x(), ASeen.Client.y(),
+                                            ASeen.Client.width(), ASeen.Client.height())
+                               .toImage();
+            return BlackShare(ASeen.Screen) < MostBlack;
+        }));
         ExpectWhole(ASeen);
     }
 
     void ExpectWhole(const TSeen& ASeen) {
         EXPECT_EQ(ASeen.Ratio, GetParam().Ratio);
         EXPECT_EQ(ASeen.Screen.size(), ASeen.Client.size() * ASeen.Ratio);
-        // The preview's thin black frame is the only black the window shows.
-        EXPECT_LT(BlackShare(ASeen.Screen), 0.01) << "black bands in the window";
+        EXPECT_LT(BlackShare(ASeen.Screen), MostBlack) << "black bands in the window";
         const auto* playfield = ASeen.Window->findChild<QWidget*>(QStringLiteral("Image1"));
         const auto* preview = ASeen.Window->findChild<QWidget*>(QStringLiteral("Image2"));
         EXPECT_EQ(BlackShare(Cut(ASeen, *playfield)), 0) << "unpainted playfield";
