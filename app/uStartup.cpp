@@ -13,8 +13,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -162,6 +164,26 @@ QString EnvironmentError() {
     return {};
 }
 
+// Qt's painter never draws at fewer than one device pixel per logical pixel, so on a screen
+// below a ratio of 1 every widget overflows its place in a smaller window and is cut off. Such
+// screens run at 1: each gets a factor of its own that cancels QT_SCALE_FACTOR, which replaces
+// the factor Qt took from the screen's font resolution. Empty when every screen is at 1 or more.
+QString ScreenFactorsOfAtLeastOne() {
+    QStringList raised;
+    const QString global = qEnvironmentVariable("QT_SCALE_FACTOR").trimmed();
+    const double scale = global.isEmpty() ? 1 : global.toDouble();
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        if (screen->devicePixelRatio() < 1 && !screen->name().isEmpty())
+            raised << QStringLiteral("%1=%2").arg(screen->name()).arg(1 / scale, 0, 'g', 17);
+    }
+    if (raised.isEmpty())
+        return {};
+    // Qt reads the entries in order, so ours, named, come after the player's.
+    if (const QString own = qEnvironmentVariable("QT_SCREEN_SCALE_FACTORS"); !own.isEmpty())
+        raised.prepend(own);
+    return raised.join(QLatin1Char(';'));
+}
+
 } // namespace
 
 QString ScaleFactorError(const QString& AVariable, const QString& AValue) {
@@ -238,7 +260,18 @@ int RunStakor(int& AArgc, char** AArgv, const TBeforeShow& ABeforeShow) {
 
     Randomize();
     TPlatformMessages messages(commandLine);
-    const QApplication application(AArgc, AArgv);
+    // Qt takes its own options out of the arguments; a second start needs them again.
+    const std::vector<char*> arguments(AArgv, AArgv + AArgc + 1);
+    const int argumentCount = AArgc;
+    std::optional<QApplication> application;
+    application.emplace(AArgc, AArgv);
+    if (const QString factors = ScreenFactorsOfAtLeastOne(); !factors.isEmpty()) {
+        application.reset();
+        qputenv("QT_SCREEN_SCALE_FACTORS", factors.toUtf8());
+        std::copy(arguments.begin(), arguments.end(), AArgv);
+        AArgc = argumentCount;
+        application.emplace(AArgc, AArgv);
+    }
     if (const TCommandLine rest = LeftOver(AArgc, AArgv); rest.Command == TCommand::cmError) {
         messages.Discard();
         return Answer(rest);

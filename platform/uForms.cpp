@@ -9,6 +9,8 @@
 #include <QScreen>
 #include <QThread>
 #include <QWidget>
+#include <QWindow>
+#include <QtMath>
 
 #include <xcb/xcb.h>
 
@@ -90,25 +92,6 @@ std::optional<QMargins> RequestFrameExtents(xcb_connection_t* AConnection, xcb_w
     return std::nullopt;
 }
 
-// The frame the window will get, in its own pixels; none where the window system does not
-// say before the window is shown.
-QMargins ComingFrame(QWidget& AWindow) {
-    // The offscreen platform offers this interface too, without real windows behind it.
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || x11 == nullptr ||
-        x11->connection() == nullptr)
-        return {};
-    const std::optional<QMargins> frame =
-        RequestFrameExtents(x11->connection(), static_cast<xcb_window_t>(AWindow.winId()));
-    if (!frame)
-        return {};
-    const qreal ratio = AWindow.devicePixelRatioF();
-    if (!std::isfinite(ratio) || ratio <= 0)
-        return {};
-    return QMargins(qRound(frame->left() / ratio), qRound(frame->top() / ratio),
-                    qRound(frame->right() / ratio), qRound(frame->bottom() / ratio));
-}
-
 // The top-left corner that centres a window of this size in the area; where it does not fit, the
 // corner stays inside, since the title bar and the menu bar are there.
 QPoint CentredCorner(QSize AWindow, const QRect& AArea) {
@@ -120,16 +103,71 @@ QPoint CentredCorner(QSize AWindow, const QRect& AArea) {
             place(AArea.top(), AArea.height(), AWindow.height())};
 }
 
+xcb_connection_t* X11Connection() {
+    // The offscreen platform offers this interface too, without real windows behind it.
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || x11 == nullptr)
+        return nullptr;
+    return x11->connection();
+}
+
+QRect Geometry(xcb_connection_t* AConnection, xcb_window_t AWindow) {
+    const TReply<xcb_get_geometry_reply_t> reply(
+        xcb_get_geometry_reply(AConnection, xcb_get_geometry(AConnection, AWindow), nullptr));
+    return reply ? QRect(reply->x, reply->y, reply->width, reply->height) : QRect();
+}
+
+// A rectangle of the screen's logical pixels in device pixels. Qt keeps a screen's top-left
+// corner in device pixels and rounds its size, so the size is rounded up here and cut back to
+// the X screen.
+QRect DeviceRect(const QScreen& AScreen, const QRect& ALogical, const QRect& ARoot) {
+    const qreal ratio = AScreen.devicePixelRatio();
+    const QPoint origin = AScreen.geometry().topLeft();
+    const QPointF corner = origin + QPointF(ALogical.topLeft() - origin) * ratio;
+    const QPoint start(qRound(corner.x()), qRound(corner.y()));
+    const QSize size(qCeil(ALogical.width() * ratio), qCeil(ALogical.height() * ratio));
+    return QRect(start, size) & ARoot;
+}
+
+// Qt places a window in its own pixels, which at a ratio of 2 or 3 reach only every second or
+// third device pixel; the X server takes the place in device pixels. Qt is told first, so that it
+// sends nothing after, and learns the exact place when the server reports it.
+bool CenterOnX11Screen(QWidget& AWindow, const QScreen& AScreen) {
+    xcb_connection_t* connection = X11Connection();
+    const qreal ratio = AScreen.devicePixelRatio();
+    if (connection == nullptr || !std::isfinite(ratio) || ratio <= 0)
+        return false;
+    const auto window = static_cast<xcb_window_t>(AWindow.winId());
+    const QRect root = Geometry(connection, Root(connection, window));
+    // The server's window may not have its final size yet; Qt gives it this one.
+    const QSize size = AWindow.size() * ratio;
+    if (root.isEmpty())
+        return false;
+    const QMargins frame = RequestFrameExtents(connection, window).value_or(QMargins());
+    const QRect area = DeviceRect(AScreen, AScreen.availableGeometry(), root);
+    const QPoint place =
+        CentredCorner(size.grownBy(frame), area) + QPoint(frame.left(), frame.top());
+
+    const QPointF origin = AScreen.geometry().topLeft();
+    const QPointF logical = origin + (QPointF(place) - origin) / ratio;
+    AWindow.move(qRound(logical.x()), qRound(logical.y()));
+    if (QWindow* handle = AWindow.windowHandle())
+        handle->setGeometry(AWindow.geometry());
+    const std::uint32_t corner[] = {static_cast<std::uint32_t>(place.x()),
+                                    static_cast<std::uint32_t>(place.y())};
+    xcb_configure_window(connection, window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, corner);
+    xcb_flush(connection);
+    return true;
+}
+
 } // namespace
 
 void CenterOnScreen(QWidget& AWindow) {
     const QScreen* screen = AWindow.screen();
-    if (screen == nullptr)
+    if (screen == nullptr || CenterOnX11Screen(AWindow, *screen))
         return;
-    const QMargins frame = ComingFrame(AWindow);
-    const QRect outer = AWindow.geometry().marginsAdded(frame);
+    const QRect outer = AWindow.geometry();
     const QPoint corner = CentredCorner(outer.size(), screen->availableGeometry());
-    // By the difference, whether or not Qt counts a frame in pos() yet.
     AWindow.move(AWindow.pos() + corner - outer.topLeft());
 }
 

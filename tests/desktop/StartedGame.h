@@ -1,0 +1,43 @@
+#pragma once
+
+// The game started as its main() starts it, in this process, for tests that need the start-up's
+// own application object; one start per setting, since Qt reads the scale factors as it starts.
+
+#include "uStartup.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+inline void SetVariable(const char* AName, const char* AValue) {
+    if (AValue == nullptr)
+        qunsetenv(AName);
+    else
+        qputenv(AName, AValue);
+}
+
+// Starts the game on the X server, hands its main window to ALook once the event loop runs, then
+// closes the window, which ends the program.
+inline void RunAndLook(const std::function<void(QWidget& AWindow)>& ALook) {
+    std::vector<std::string> words{"stakor", "-platform", "xcb"};
+    std::vector<char*> arguments;
+    for (std::string& word : words)
+        arguments.push_back(word.data());
+    arguments.push_back(nullptr);
+    int count = static_cast<int>(words.size());
+    bool looked = false;
+    const int status = RunStakor(count, arguments.data(), [&ALook, &looked](QWidget& AWindow) {
+        QTimer::singleShot(0, &AWindow, [&ALook, &looked, &AWindow] {
+            ALook(AWindow);
+            looked = true;
+            AWindow.close();
+        });
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(looked) << "the game ended before its window was looked at";
+}
