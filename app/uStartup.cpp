@@ -1,6 +1,7 @@
 #include "uStartup.h"
 
 #include "uAbout.h"
+#include "uDestroyedWindows.h"
 #include "uForms.h"
 #include "uGame.h"
 #include "uRuntime.h"
@@ -283,6 +284,8 @@ int RunStakor(int& AArgc, char** AArgv, const TBeforeShow& ABeforeShow) {
     // Wayland takes the icon from the installed menu entry of this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.mystakor.stakor"));
 
+    TDestroyedWindows destroyedWindows;
+    QCoreApplication::instance()->installNativeEventFilter(&destroyedWindows);
     TfrmStakor frmStakor;
     TfrmAbout frmAbout;
     frmStakor.SetAboutForm(&frmAbout);
