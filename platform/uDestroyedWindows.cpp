@@ -12,7 +12,7 @@
 namespace {
 
 // The top-level widget shown in this native window, if any.
-QWidget* WidgetOf(std::uint32_t AWindow) {
+QWidget* WidgetOf(xcb_window_t AWindow) {
     const QWidgetList widgets = QApplication::topLevelWidgets();
     const auto found = std::find_if(widgets.begin(), widgets.end(), [AWindow](QWidget* AWidget) {
         const QWindow* window = AWidget->windowHandle();
@@ -36,24 +36,11 @@ bool TDestroyedWindows::nativeEventFilter(const QByteArray& AType, void* AMessag
     if (AType != "xcb_generic_event_t")
         return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(AMessage);
-    const int kind = event->response_type & ~0x80;
-    if (kind == XCB_DESTROY_NOTIFY) {
-        Destroyed(static_cast<const xcb_destroy_notify_event_t*>(AMessage)->window);
+    if ((event->response_type & ~0x80) != XCB_DESTROY_NOTIFY)
         return false;
-    }
-    // An error: Qt would print one for each request it still makes to a dead window.
-    return kind == 0 && IsDead(static_cast<const xcb_generic_error_t*>(AMessage)->resource_id);
-}
-
-void TDestroyedWindows::Destroyed(std::uint32_t AWindow) {
-    QWidget* widget = WidgetOf(AWindow);
-    if (widget == nullptr)
-        return;
-    FDead.push_back(AWindow);
+    QWidget* widget = WidgetOf(static_cast<const xcb_destroy_notify_event_t*>(AMessage)->window);
     // Not in the middle of Qt's handling of the window system's events.
-    QTimer::singleShot(0, widget, [widget] { CloseDestroyed(widget); });
-}
-
-bool TDestroyedWindows::IsDead(std::uint32_t AWindow) const {
-    return std::find(FDead.begin(), FDead.end(), AWindow) != FDead.end();
+    if (widget != nullptr)
+        QTimer::singleShot(0, widget, [widget] { CloseDestroyed(widget); });
+    return false;
 }

@@ -44,6 +44,12 @@ public:
 
     bool Connected() const { return xcb_connection_has_error(FConnection) == 0; }
 
+    bool Viewable(xcb_window_t AWindow) {
+        const TReply<xcb_get_window_attributes_reply_t> reply(xcb_get_window_attributes_reply(
+            FConnection, xcb_get_window_attributes(FConnection, AWindow), nullptr));
+        return reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+    }
+
     void Destroy(xcb_window_t AWindow) {
         xcb_destroy_window(FConnection, AWindow);
         xcb_flush(FConnection);
@@ -73,12 +79,6 @@ private:
             xcb_intern_atom(FConnection, 0, static_cast<std::uint16_t>(std::strlen(AName)), AName),
             nullptr));
         return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    }
-
-    bool Viewable(xcb_window_t AWindow) {
-        const TReply<xcb_get_window_attributes_reply_t> reply(xcb_get_window_attributes_reply(
-            FConnection, xcb_get_window_attributes(FConnection, AWindow), nullptr));
-        return reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
     }
 
     std::uint32_t Cardinal(xcb_window_t AWindow, xcb_atom_t AName) {
@@ -156,7 +156,9 @@ TEST_F(DestroyedWindowTest, AboutWindowDestroyedGivesTheKeysBackAndShowsAgain) {
     EXPECT_EQ(Game.Board().Token().Cells()[0].X, column - 1) << "F moved the piece";
 
     Action("About2").trigger();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&About)) << "shown again, in a window of its own";
+    const auto window = static_cast<xcb_window_t>(About.windowHandle()->winId());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Other.Viewable(window); }))
+        << "shown again, in a window of its own";
     EXPECT_TRUE(QTest::qWaitForWindowActive(&About));
     Press(Qt::Key_Escape);
     EXPECT_FALSE(About.isVisible());
