@@ -1,16 +1,47 @@
 #include "uCommandLine.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <utility>
+#include <vector>
 
 namespace {
+
+// Qt's options that take the next argument as their value, from Qt 6.4 to 6.8: the core's, the
+// GUI's, the widgets' and the X11 platform's.
+constexpr std::array<std::string_view, 17> ValueOptions{"-qmljsdebugger",
+                                                        "-platform",
+                                                        "-platformpluginpath",
+                                                        "-platformtheme",
+                                                        "-plugin",
+                                                        "-session",
+                                                        "-qwindowgeometry",
+                                                        "-geometry",
+                                                        "-qwindowicon",
+                                                        "-icon",
+                                                        "-qwindowtitle",
+                                                        "-title",
+                                                        "-style",
+                                                        "-stylesheet",
+                                                        "-display",
+                                                        "-name",
+                                                        "-visual"};
+
+bool TakesValue(std::string_view AOption) {
+    return std::find(ValueOptions.begin(), ValueOptions.end(), AOption) != ValueOptions.end();
+}
 
 TCommandLine Answer(TCommand ACommand) {
     return {ACommand, {}, 0, {}, {}};
 }
 
+TCommandLine Refused(std::string AError) {
+    return {TCommand::cmError, std::move(AError), 0, {}, {}};
+}
+
 TCommandLine UnknownArgument(std::string_view AArgument) {
-    return {TCommand::cmError, "unknown argument '" + std::string(AArgument) + "'", 0, {}, {}};
+    return Refused("unknown argument '" + Shortened(AArgument, ValueLength) + "'");
 }
 
 std::string Hex(unsigned char AByte) {
@@ -58,6 +89,35 @@ std::size_t CharacterLength(std::string_view AText) {
     return length;
 }
 
+// The length of the character or stray byte that AText starts with.
+std::size_t CharacterOrByte(std::string_view AText) {
+    return static_cast<unsigned char>(AText[0]) < 0x80
+               ? 1
+               : std::max<std::size_t>(1, CharacterLength(AText));
+}
+
+// AText with control characters, stray bytes and backslashes escaped, but for those in AKept.
+std::string EscapedBut(std::string_view AText, std::string_view AKept) {
+    std::string result;
+    std::size_t i = 0;
+    while (i < AText.size()) {
+        const auto byte = static_cast<unsigned char>(AText[i]);
+        if (const std::size_t length = byte < 0x80 ? 0 : CharacterLength(AText.substr(i))) {
+            result += AText.substr(i, length);
+            i += length;
+            continue;
+        }
+        if (byte == '\\')
+            result += "\\\\";
+        else if ((byte < 0x20 || byte >= 0x7F) && AKept.find(AText[i]) == std::string_view::npos)
+            result += Hex(byte);
+        else
+            result += AText[i];
+        ++i;
+    }
+    return result;
+}
+
 } // namespace
 
 TCommandLine ParseCommandLine(int AArgc, const char* const* AArgv) {
@@ -75,12 +135,17 @@ TCommandLine ParseCommandLine(int AArgc, const char* const* AArgv) {
             return Answer(TCommand::cmHelp);
         if (argument == "-v" || argument == "--version")
             return Answer(TCommand::cmVersion);
-        // Qt reads --name as -name and takes the next argument as its value.
+        // Qt reads --name as -name.
         const std::string_view name = argument.starts_with("--") ? argument.substr(1) : argument;
-        if (name == "-platform" && i + 1 < AArgc)
-            result.Platform = AArgv[i + 1];
-        else if (name == "-display" && i + 1 < AArgc)
-            result.Display = AArgv[i + 1];
+        if (!TakesValue(name))
+            continue;
+        if (i + 1 == AArgc)
+            return Refused("option '" + std::string(argument) + "' needs a value");
+        const char* value = AArgv[++i];
+        if (name == "-platform")
+            result.Platform = value;
+        else if (name == "-display")
+            result.Display = value;
     }
     return result;
 }
@@ -90,24 +155,33 @@ TCommandLine LeftOver(int AArgc, const char* const* AArgv) {
 }
 
 std::string Escaped(std::string_view AText) {
+    return EscapedBut(AText, {});
+}
+
+std::string EscapedMessage(std::string_view AText) {
     std::string result;
-    std::size_t i = 0;
-    while (i < AText.size()) {
-        const auto byte = static_cast<unsigned char>(AText[i]);
-        if (const std::size_t length = byte < 0x80 ? 0 : CharacterLength(AText.substr(i))) {
-            result += AText.substr(i, length);
-            i += length;
-            continue;
-        }
-        if (byte == '\\')
-            result += "\\\\";
-        else if (byte < 0x20 || byte >= 0x7F)
-            result += Hex(byte);
-        else
-            result += AText[i];
-        ++i;
+    for (;;) {
+        const std::size_t end = AText.find('\n');
+        result += EscapedBut(Shortened(AText.substr(0, end), LineLength), "\t");
+        if (end == std::string_view::npos)
+            return result;
+        result += '\n';
+        AText.remove_prefix(end + 1);
     }
-    return result;
+}
+
+std::string Shortened(std::string_view AText, std::size_t ALength) {
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < AText.size(); i += CharacterOrByte(AText.substr(i)))
+        starts.push_back(i);
+    if (starts.size() <= ALength)
+        return std::string(AText);
+    // The ellipsis is one of the characters; the start keeps the odd one.
+    const std::size_t kept = ALength == 0 ? 0 : ALength - 1;
+    const std::size_t tail = kept / 2;
+    const std::size_t tailStart = tail == 0 ? AText.size() : starts[starts.size() - tail];
+    return std::string(AText.substr(0, starts[kept - tail])) + "\u2026" +
+           std::string(AText.substr(tailStart));
 }
 
 const char* Usage() {
@@ -117,7 +191,15 @@ const char* Usage() {
            "\n"
            "  -h, --help       show this help and exit\n"
            "  -v, --version    show the version and exit\n"
+           "  --               end the options; as the game takes no arguments, nothing\n"
+           "                   may follow\n"
            "\n"
            "Qt's standard options work too, such as -platform NAME, -display DISPLAY,\n"
-           "-style STYLE, -qwindowgeometry WIDTHxHEIGHT+X+Y and -reverse.\n";
+           "-style STYLE, -qwindowgeometry WIDTHxHEIGHT+X+Y and -reverse. The game needs\n"
+           "scale factors from 0.1 to 10 (QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS and the\n"
+           "screen's own, multiplied).\n"
+           "\n"
+           "Exit status: 0 when the game ends, and after --help and --version; 1 when it\n"
+           "cannot start (no display, no such platform, a scale factor out of range); 2\n"
+           "for an argument it does not take or an option without its value.\n";
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,16 +14,18 @@ struct TCommandLine {
     std::string Error;
     // How many arguments, the program's name included, go on to Qt: all but a closing "--".
     int QtArguments = 0;
-    // The values of Qt's -platform and -display options as Qt reads them, empty when not given,
-    // for naming them when Qt cannot open the window system.
-    std::string Platform;
+    // The values of Qt's -platform and -display options as Qt reads them, for naming them when
+    // Qt cannot open the window system; -platform may be given empty.
+    std::optional<std::string> Platform;
     std::string Display;
 };
 
 // Reads the arguments before Qt starts, so that --help and --version are answered without a
 // display. Only -h, --help, -v, --version and "--" are the game's; the first of them decides.
 // "--" ends the options, and as the game takes no other arguments nothing may follow it.
-// Everything else is left for Qt's application object to take.
+// Everything else is left for Qt's application object to take, read as Qt reads it: the
+// argument after one of Qt's options that take a value is that value, whatever it looks like,
+// and such an option with nothing after it is an error, which Qt would let pass or leave over.
 TCommandLine ParseCommandLine(int AArgc, const char* const* AArgv);
 
 // What is left once Qt has taken its options: nothing, or an error naming the first argument.
@@ -30,6 +34,18 @@ TCommandLine LeftOver(int AArgc, const char* const* AArgv);
 // Text from outside (an argument, a variable's value) fit to show on a terminal: control
 // characters, bytes that are not UTF-8 and backslashes become \xNN and \\.
 std::string Escaped(std::string_view AText);
+
+// A message's text fit to show on a terminal: escaped as above but for the line breaks and tabs
+// it is laid out with, and each line cut to LineLength characters.
+std::string EscapedMessage(std::string_view AText);
+
+// How many characters of a value a message quotes, and of a line of Qt's.
+constexpr std::size_t ValueLength = 60;
+constexpr std::size_t LineLength = 400;
+
+// Text longer than ALength characters cut to that many: its start and its end, joined by an
+// ellipsis. A byte that is not part of a UTF-8 character counts as one.
+std::string Shortened(std::string_view AText, std::size_t ALength);
 
 // The text of --help.
 const char* Usage();

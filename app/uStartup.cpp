@@ -1,6 +1,7 @@
 #include "uStartup.h"
 
 #include "uAbout.h"
+#include "uDestroyedWindows.h"
 #include "uForms.h"
 #include "uGame.h"
 #include "uRuntime.h"
@@ -45,6 +46,23 @@ void PrintError(const std::string& ALine) {
     std::fflush(stderr);
 }
 
+// A value from outside as a message quotes it: whole, or its start and end.
+QString Quoted(const QString& AValue) {
+    return QString::fromStdString(Shortened(AValue.toStdString(), ValueLength));
+}
+
+// Qt's messages, laid out as QT_MESSAGE_PATTERN asks; what they quote from outside, such as a
+// style's name, reaches the terminal escaped like the game's own lines.
+void PrintQtMessage(QtMsgType AType, const QMessageLogContext& AContext, const QString& AText) {
+    const QString text = QString::fromStdString(EscapedMessage(AText.toStdString()));
+    const QString line = qFormatLogMessage(AType, AContext, text);
+    // A pattern that leaves the message out prints nothing, as Qt's own handler does.
+    if (line.isNull())
+        return;
+    std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
 int Fail(const QString& ALine) {
     PrintError(ALine.toStdString());
     return ExitFailure;
@@ -79,8 +97,13 @@ QStringList AvailablePlatforms(const QString& AQtMessage) {
 
 // The platforms as asked for, such as "xcb;wayland:option", empty for Qt's choice.
 QString Request(const TCommandLine& ACommandLine) {
-    return ACommandLine.Platform.empty() ? qEnvironmentVariable("QT_QPA_PLATFORM")
-                                         : QString::fromStdString(ACommandLine.Platform);
+    return ACommandLine.Platform ? QString::fromStdString(*ACommandLine.Platform)
+                                 : qEnvironmentVariable("QT_QPA_PLATFORM");
+}
+
+// Whether the platform was named, rather than left to Qt; -platform "" names none.
+bool Named(const TCommandLine& ACommandLine) {
+    return ACommandLine.Platform || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
 }
 
 // The names of the platforms asked for: "xcb;wayland:option" gives xcb and wayland.
@@ -98,7 +121,7 @@ bool DesktopPlatform(const QString& AName) {
 QString Variable(const char* AName) {
     const QString value = qEnvironmentVariable(AName);
     return value.isEmpty() ? QStringLiteral("%1 not set").arg(QLatin1String(AName))
-                           : QStringLiteral("%1=%2").arg(QLatin1String(AName), value);
+                           : QStringLiteral("%1=%2").arg(QLatin1String(AName), Quoted(value));
 }
 
 // The displays Qt could have opened: an X display (from -display or DISPLAY) or a Wayland one.
@@ -106,12 +129,13 @@ QString Displays(const TCommandLine& ACommandLine) {
     const QString x =
         ACommandLine.Display.empty()
             ? Variable("DISPLAY")
-            : QStringLiteral("-display ") + QString::fromStdString(ACommandLine.Display);
+            : QStringLiteral("-display ") + Quoted(QString::fromStdString(ACommandLine.Display));
     return x + QStringLiteral(", ") + Variable("WAYLAND_DISPLAY");
 }
 
 QString FirstLine(const QString& AText) {
-    return AText.trimmed().section(QLatin1Char('\n'), 0, 0).trimmed();
+    const QString line = AText.trimmed().section(QLatin1Char('\n'), 0, 0).trimmed();
+    return QString::fromStdString(Shortened(line.toStdString(), LineLength));
 }
 
 // Qt's fatal message while no platform is up names the plugins it has when none could start;
@@ -120,20 +144,25 @@ QString PlatformFailure(const TCommandLine& ACommandLine, const QString& AQtMess
     const QString platform = QGuiApplication::platformName();
     if (!platform.isEmpty())
         return QStringLiteral("the platform \"%1\" failed: %2")
-            .arg(platform, FirstLine(AQtMessage));
+            .arg(Quoted(platform), FirstLine(AQtMessage));
     const QString request = Request(ACommandLine);
     const QStringList requested = RequestedPlatforms(request);
     const QStringList available = AvailablePlatforms(AQtMessage);
     if (available.isEmpty())
         return QStringLiteral("the platform \"%1\" could not start: %2")
-            .arg(request, FirstLine(AQtMessage));
+            .arg(Quoted(request), FirstLine(AQtMessage));
+    const auto missing = [&available](const QString& AName) {
+        return QStringLiteral("there is no platform \"%1\"; Qt has %2")
+            .arg(Quoted(AName), available.join(QStringLiteral(", ")));
+    };
+    if (requested.isEmpty() && Named(ACommandLine))
+        return missing(request);
     for (const QString& name : requested) {
         if (!available.contains(name))
-            return QStringLiteral("there is no platform \"%1\"; Qt has %2")
-                .arg(name, available.join(QStringLiteral(", ")));
+            return missing(name);
     }
     if (!std::all_of(requested.begin(), requested.end(), DesktopPlatform))
-        return QStringLiteral("the platform \"%1\" could not start").arg(request);
+        return QStringLiteral("the platform \"%1\" could not start").arg(Quoted(request));
     return QStringLiteral("cannot open a display (%1); the game needs a desktop session")
         .arg(Displays(ACommandLine));
 }
@@ -143,7 +172,7 @@ QString ScreensError() {
     const QList<QScreen*> screens = QGuiApplication::screens();
     if (screens.isEmpty())
         return QStringLiteral("the platform \"%1\" has no screen to show the game on")
-            .arg(QGuiApplication::platformName());
+            .arg(Quoted(QGuiApplication::platformName()));
     for (const QScreen* screen : screens) {
         if (!UsableScale(screen->devicePixelRatio()))
             return QStringLiteral("a screen has a scale factor of %1: %2")
@@ -199,7 +228,7 @@ QString ScaleFactorError(const QString& AVariable, const QString& AValue) {
         bool number = false;
         const double value = factor.toDouble(&number);
         if (!number || !UsableScale(value))
-            return QStringLiteral("%1=%2: %3").arg(AVariable, AValue, UsableScales());
+            return QStringLiteral("%1=%2: %3").arg(AVariable, Quoted(AValue), UsableScales());
     }
     return {};
 }
@@ -259,6 +288,7 @@ int RunStakor(int& AArgc, char** AArgv, const TBeforeShow& ABeforeShow) {
     AArgv[AArgc] = nullptr;
 
     Randomize();
+    qInstallMessageHandler(PrintQtMessage);
     TPlatformMessages messages(commandLine);
     // Qt takes its own options out of the arguments; a second start needs them again.
     const std::vector<char*> arguments(AArgv, AArgv + AArgc + 1);
@@ -287,6 +317,8 @@ int RunStakor(int& AArgc, char** AArgv, const TBeforeShow& ABeforeShow) {
     // Wayland takes the icon from the installed menu entry of this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.mystakor.stakor"));
 
+    TDestroyedWindows destroyedWindows;
+    QCoreApplication::instance()->installNativeEventFilter(&destroyedWindows);
     TfrmStakor frmStakor;
     TfrmAbout frmAbout;
     frmStakor.SetAboutForm(&frmAbout);

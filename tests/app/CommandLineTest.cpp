@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,13 @@ std::vector<const char*> Arguments(std::initializer_list<const char*> AArguments
     std::vector<const char*> argv{"stakor"};
     argv.insert(argv.end(), AArguments);
     return argv;
+}
+
+std::string Repeated(const std::string& AText, std::size_t ACount) {
+    std::string result;
+    for (std::size_t i = 0; i < ACount; ++i)
+        result += AText;
+    return result;
 }
 
 TCommandLine Parse(std::initializer_list<const char*> AArguments) {
@@ -55,6 +63,25 @@ TEST(CommandLineTest, DecidesWhatToDo) {
          {"--helpme", "-hv", "--version=1"},
          TCommand::cmRun,
          4},
+        {"the value of Qt's option is not the game's",
+         {"-qwindowtitle", "--help", "-style", "-v"},
+         TCommand::cmRun,
+         5},
+        {"a value that Qt reads as given", {"-platform", "", "--style", "-"}, TCommand::cmRun, 5},
+        {"an option without its value", {"-platform"}, TCommand::cmError, 0},
+        {"an option of the X11 platform without its value",
+         {"-reverse", "-name"},
+         TCommand::cmError,
+         0},
+        {"an option without its value before a double dash",
+         {"-style", "fusion", "--display", "--"},
+         TCommand::cmRun,
+         5},
+        {"an option with two dashes without its value",
+         {"-style", "fusion", "--display"},
+         TCommand::cmError,
+         0},
+        {"an option that takes no value, last", {"-reverse"}, TCommand::cmRun, 2},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -68,6 +95,8 @@ TEST(CommandLineTest, DecidesWhatToDo) {
 
 TEST(CommandLineTest, RefusesWhatQtLeaves) {
     EXPECT_EQ(Parse({"--", "\x1b[2J", "x"}).Error, "unknown argument '\x1b[2J'");
+    EXPECT_EQ(Parse({"-platform", "xcb", "--qwindowicon"}).Error,
+              "option '--qwindowicon' needs a value");
 
     const std::vector<const char*> nothing = Arguments({});
     EXPECT_EQ(LeftOver(1, nothing.data()).Command, TCommand::cmRun);
@@ -79,13 +108,15 @@ TEST(CommandLineTest, RefusesWhatQtLeaves) {
 
 // The start-up names them when Qt cannot open the window system.
 TEST(CommandLineTest, KeepsThePlatformAndTheDisplay) {
-    const TCommandLine given =
-        Parse({"-platform", "xcb", "--display", ":7", "--platform", "wayland", "-display"});
+    const TCommandLine given = Parse(
+        {"-platform", "xcb", "--display", ":7", "--platform", "wayland", "-name", "-display"});
     EXPECT_EQ(given.Platform, "wayland");
     EXPECT_EQ(given.Display, ":7");
 
+    EXPECT_EQ(Parse({"-platform", ""}).Platform, "") << "given, and empty";
+
     const TCommandLine none = Parse({"-style", "xcb", "-name", ":8", "-platforms", "x"});
-    EXPECT_EQ(none.Platform, "");
+    EXPECT_EQ(none.Platform, std::nullopt);
     EXPECT_EQ(none.Display, "");
 }
 
@@ -123,6 +154,55 @@ TEST(CommandLineTest, EscapesWhatATerminalWouldObey) {
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         EXPECT_EQ(Escaped(c.Text), c.Shown);
+    }
+}
+
+TEST(CommandLineTest, CutsLongTextInTheMiddle) {
+    struct TCase {
+        const char* Name;
+        std::string Text;
+        std::size_t Length;
+        std::string Shown;
+    };
+    const TCase cases[] = {
+        {"short enough", "abcdef", 6, "abcdef"},
+        {"one too many: the start keeps the odd character", "abcdefg", 6, "abc\u2026fg"},
+        {"characters, not bytes", "\xc3\x84\xc3\x96\xc3\x9c\xe2\x9c\x93\xf0\x9f\x8e\xae", 4,
+         "\xc3\x84\xc3\x96\u2026\xf0\x9f\x8e\xae"},
+        {"a stray byte is one", "\xff\xfe\xfd\xfc", 3, "\xff\u2026\xfc"},
+        {"a cut-off sequence is a byte each", "ab\xe2\x9c", 3, "a\u2026\x9c"},
+        {"nothing left but the ellipsis", "abc", 1, "\u2026"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(Shortened(c.Text, c.Length), c.Shown);
+    }
+}
+
+// Qt lays its messages out in lines and tabs; anything else a terminal would obey is escaped.
+TEST(CommandLineTest, EscapesMessagesLineByLine) {
+    const std::string longLine = "<" + std::string(LineLength * 3, 'x') + ">";
+    const std::string cutLine = "<" + std::string(LineLength / 2 - 1, 'x') + "\u2026" +
+                                std::string(LineLength / 2 - 2, 'x') + ">";
+    struct TCase {
+        const char* Name;
+        std::string Text;
+        std::string Shown;
+    };
+    const TCase cases[] = {
+        {"lines and tabs kept", "style 'x' ignored.\n\tAvailable: a, b\n",
+         "style 'x' ignored.\n\tAvailable: a, b\n"},
+        {"control characters escaped", "'\x1b]0;X\x07' and \r\x1b[2J",
+         "'\\x1b]0;X\\x07' and \\x0d\\x1b[2J"},
+        {"each line cut on its own", "short\n" + longLine + "\n" + longLine,
+         "short\n" + cutLine + "\n" + cutLine},
+        {"cut before escaping, so that no escape is split", std::string(LineLength, '\x1b') + "!",
+         Repeated("\\x1b", LineLength / 2) + "\u2026" + Repeated("\\x1b", LineLength / 2 - 2) +
+             "!"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(EscapedMessage(c.Text), c.Shown);
     }
 }
 

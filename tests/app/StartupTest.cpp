@@ -4,6 +4,7 @@
 #include <QLoggingCategory>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -35,23 +36,35 @@ QString WithoutSymbolizer(const QString& AErr) {
     return lines.join(QLatin1Char('\n'));
 }
 
+// The offscreen platform says so whenever a window of fixed size shows, in every Qt version.
+QString WithoutOffscreenChatter(const QString& AErr) {
+    QStringList lines = AErr.split(QLatin1Char('\n'));
+    lines.removeIf([](const QString& ALine) {
+        return ALine.endsWith(QLatin1String("This plugin does not support propagateSizeHints()"));
+    });
+    return lines.join(QLatin1Char('\n'));
+}
+
+using TVariables = std::vector<std::pair<std::string, std::string>>;
+
 // Runs the game from a plain terminal: no platform chosen, no Wayland and the X display given.
 // The session's runtime folder is empty, as when its Wayland server has gone.
-TRun RunGame(const QStringList& AArguments, const char* ADisplay,
-             std::initializer_list<std::pair<const char*, const char*>> AVariables) {
+TRun RunGame(const QStringList& AArguments, const char* ADisplay, const TVariables& AVariables,
+             const char* AProgram = STAKOR_PROGRAM) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "DISPLAY"})
+    for (const char* name : {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "DISPLAY",
+                             "QT_MESSAGE_PATTERN", "QT_LOGGING_RULES", "QT_STYLE_OVERRIDE"})
         environment.remove(QLatin1String(name));
     const QTemporaryDir runtime;
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     if (ADisplay != nullptr)
         environment.insert(QStringLiteral("DISPLAY"), QLatin1String(ADisplay));
     for (const auto& [name, value] : AVariables)
-        environment.insert(QLatin1String(name), QLatin1String(value));
+        environment.insert(QString::fromStdString(name), QString::fromStdString(value));
 
     QProcess game;
     game.setProcessEnvironment(environment);
-    game.start(QStringLiteral(STAKOR_PROGRAM), AArguments);
+    game.start(QLatin1String(AProgram), AArguments);
     if (!game.waitForFinished(RunLimitMs)) {
         game.kill();
         game.waitForFinished();
@@ -63,14 +76,15 @@ TRun RunGame(const QStringList& AArguments, const char* ADisplay,
         return {};
     }
     return {game.exitCode(), QString::fromLocal8Bit(game.readAllStandardOutput()),
-            WithoutSymbolizer(QString::fromLocal8Bit(game.readAllStandardError()))};
+            WithoutOffscreenChatter(
+                WithoutSymbolizer(QString::fromLocal8Bit(game.readAllStandardError())))};
 }
 
 struct TRunCase {
     const char* Name;
     QStringList Arguments;
     const char* Display;
-    std::initializer_list<std::pair<const char*, const char*>> Variables;
+    TVariables Variables;
     int ExitCode;
     QString OutStart;
     QString ErrStart;
@@ -418,6 +432,214 @@ TEST(StartupTest, PassesHeldMessagesOnOnceOpen) {
         qInstallMessageHandler(original);
         EXPECT_EQ(Received, c.Expected);
     }
+}
+
+// A run of the start-up that ends once the main window has painted, with all it wrote on
+// standard error; where the game does not start, the run ends as the game's own does.
+struct TWholeCase {
+    const char* Name;
+    QStringList Arguments;
+    const char* Display;
+    TVariables Variables;
+    int ExitCode;
+    bool Shown;
+    // The whole of standard error; {*} stands for the rest of a line that varies with the
+    // machine, such as the styles or the platforms Qt has.
+    QString Err;
+};
+
+bool IsWhole(const QString& AErr, const QString& AExpected) {
+    QStringList parts = AExpected.split(QStringLiteral("{*}"));
+    for (QString& part : parts)
+        part = QRegularExpression::escape(part);
+    const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(parts.join(QStringLiteral("[^\n]*"))));
+    return pattern.match(AErr).hasMatch();
+}
+
+void ExpectWhole(const TWholeCase& ACase) {
+    SCOPED_TRACE(ACase.Name);
+    const TRun run = RunGame(ACase.Arguments, ACase.Display, ACase.Variables, STAKOR_UNTIL_SHOWN);
+    EXPECT_EQ(run.ExitCode, ACase.ExitCode);
+    EXPECT_EQ(run.Out, ACase.Shown ? QStringLiteral("shown\n") : QString());
+    EXPECT_TRUE(IsWhole(run.Err, ACase.Err)) << "standard error:\n"
+                                             << run.Err.left(2000).toStdString() << "\nexpected:\n"
+                                             << ACase.Err.left(2000).toStdString();
+}
+
+const std::pair<std::string, std::string> OffscreenPlatform{"QT_QPA_PLATFORM", "offscreen"};
+const QString Ellipsis = QStringLiteral("\u2026");
+
+QString Xs(qsizetype ACount) {
+    return QString(ACount, QLatin1Char('x'));
+}
+
+// 100 kB of x between angle brackets, so that a cut shows at both ends.
+const std::string Huge = "<" + std::string(100 * 1024, 'x') + ">";
+
+QString InvalidStyle(const QString& AShown) {
+    return QStringLiteral("QApplication: invalid style override '%1' passed, ignoring it.\n"
+                          "\tAvailable styles: {*}\n")
+        .arg(AShown);
+}
+
+QString NeedsValue(const char* AOption) {
+    return QStringLiteral("stakor: option '%1' needs a value\n").arg(QLatin1String(AOption)) +
+           QString::fromLatin1(::Usage());
+}
+
+TEST(StartupTest, ShowsHostileArgumentsAndVariablesEscapedAndCut) {
+    const QString huge = QString::fromStdString(Huge);
+    const QString value = QStringLiteral("<") + Xs(29) + Ellipsis + Xs(28) + QStringLiteral(">");
+    const TWholeCase cases[] = {
+        {"an escape sequence through -style, warned of before the window shows",
+         {QStringLiteral("-style"), QStringLiteral("\x1b]0;X\x07")},
+         nullptr,
+         {OffscreenPlatform},
+         0,
+         true,
+         InvalidStyle(QStringLiteral("\\x1b]0;X\\x07"))},
+        {"control characters through QT_STYLE_OVERRIDE",
+         {},
+         nullptr,
+         {OffscreenPlatform, {"QT_STYLE_OVERRIDE", "\x1b[2J\rx\x7f"}},
+         0,
+         true,
+         InvalidStyle(QStringLiteral("\\x1b[2J\\x0dx\\x7f"))},
+        {"a 100 kB style: Qt's line cut in the middle",
+         {QStringLiteral("-style"), huge},
+         nullptr,
+         {OffscreenPlatform},
+         0,
+         true,
+         QStringLiteral("QApplication: invalid style override '<") + Xs(161) + Ellipsis + Xs(176) +
+             QStringLiteral(">' passed, ignoring it.\n\tAvailable styles: {*}\n")},
+        {"a 100 kB argument",
+         {huge},
+         nullptr,
+         {OffscreenPlatform},
+         2,
+         false,
+         QStringLiteral("stakor: unknown argument '%1'\n").arg(value) +
+             QString::fromLatin1(::Usage())},
+        {"a 100 kB scale factor",
+         {},
+         nullptr,
+         {OffscreenPlatform, {"QT_SCALE_FACTOR", "1" + std::string(100 * 1024, '0')}},
+         1,
+         false,
+         QStringLiteral("stakor: QT_SCALE_FACTOR=1") + QString(29, QLatin1Char('0')) + Ellipsis +
+             QString(29, QLatin1Char('0')) +
+             QStringLiteral(": the game needs scale factors from 0.1 to 10\n")},
+        {"a 100 kB DISPLAY",
+         {},
+         Huge.c_str(),
+         {},
+         1,
+         false,
+         QStringLiteral("stakor: cannot open a display (DISPLAY=%1, WAYLAND_DISPLAY not set); "
+                        "the game needs a desktop session\n")
+             .arg(value)},
+        {"an empty platform",
+         {QStringLiteral("-platform"), QString()},
+         NoSuchDisplay,
+         {},
+         1,
+         false,
+         QStringLiteral("stakor: there is no platform \"\"; Qt has {*}\n")},
+        {"-platform without its value",
+         {QStringLiteral("-platform")},
+         nullptr,
+         {OffscreenPlatform},
+         2,
+         false,
+         NeedsValue("-platform")},
+        {"-display without its value",
+         {QStringLiteral("-display")},
+         nullptr,
+         {OffscreenPlatform},
+         2,
+         false,
+         NeedsValue("-display")},
+        {"-style without its value",
+         {QStringLiteral("-reverse"), QStringLiteral("-style")},
+         nullptr,
+         {OffscreenPlatform},
+         2,
+         false,
+         NeedsValue("-style")},
+        {"--qwindowtitle without its value",
+         {QStringLiteral("--qwindowtitle")},
+         nullptr,
+         {OffscreenPlatform},
+         2,
+         false,
+         NeedsValue("--qwindowtitle")},
+    };
+    for (const TWholeCase& c : cases)
+        ExpectWhole(c);
+}
+
+// The warning quotes what it was given, as Qt's warnings do.
+TEST(StartupTest, EscapesQtsWarningsAfterTheWindowShows) {
+    const std::pair<std::string, std::string> warning{"STAKOR_TEST_WARNING",
+                                                      "\x1b]0;X\x07 after the show"};
+    const QString escaped = QStringLiteral("\\x1b]0;X\\x07 after the show");
+    const TWholeCase cases[] = {
+        {"escaped",
+         {},
+         nullptr,
+         {OffscreenPlatform, warning},
+         0,
+         true,
+         QStringLiteral("stakor.test: ") + escaped + QStringLiteral("\n")},
+        {"laid out by QT_MESSAGE_PATTERN, before the show and after",
+         {QStringLiteral("-style"), QStringLiteral("\x1b]0;X\x07")},
+         nullptr,
+         {OffscreenPlatform, warning, {"QT_MESSAGE_PATTERN", "[%{type}] %{category} | %{message}"}},
+         0,
+         true,
+         QStringLiteral("[warning] default | ") + InvalidStyle(QStringLiteral("\\x1b]0;X\\x07")) +
+             QStringLiteral("[warning] stakor.test | ") + escaped + QStringLiteral("\n")},
+        {"left out by QT_MESSAGE_PATTERN",
+         {},
+         nullptr,
+         {OffscreenPlatform, warning, {"QT_MESSAGE_PATTERN", "%{if-debug}%{message}%{endif}"}},
+         0,
+         true,
+         QString()},
+        {"silenced by QT_LOGGING_RULES",
+         {},
+         nullptr,
+         {OffscreenPlatform, warning, {"QT_LOGGING_RULES", "stakor.test.warning=false"}},
+         0,
+         true,
+         QString()},
+        {"100 kB, cut in the middle",
+         {},
+         nullptr,
+         {OffscreenPlatform, {"STAKOR_TEST_WARNING", Huge}},
+         0,
+         true,
+         QStringLiteral("stakor.test: <") + Xs(199) + Ellipsis + Xs(198) + QStringLiteral(">\n")},
+    };
+    for (const TWholeCase& c : cases)
+        ExpectWhole(c);
+}
+
+// The help and the manual page state the scale factors that the start-up takes.
+TEST(StartupTest, TheHelpAndTheManualNameTheUsableScaleFactors) {
+    const QString refusal =
+        ScaleFactorError(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("0"));
+    const QString range = refusal.section(QStringLiteral("scale factors "), 1);
+    ASSERT_TRUE(range.startsWith(QLatin1String("from "))) << refusal.toStdString();
+    const QString stated = QStringLiteral("scale factors ") + range;
+    EXPECT_TRUE(QString::fromLatin1(::Usage()).simplified().contains(stated)) << ::Usage();
+
+    QFile manual(QStringLiteral(STAKOR_MANUAL));
+    ASSERT_TRUE(manual.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(manual.readAll()).simplified().contains(stated))
+        << stated.toStdString();
 }
 
 } // namespace

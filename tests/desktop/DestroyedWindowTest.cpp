@@ -1,0 +1,198 @@
+#include "WindowKit.h"
+#include "uAbout.h"
+#include "uDestroyedWindows.h"
+#include "uGame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Generous: a loaded machine under the sanitizers takes seconds to start the game.
+constexpr int StartLimitMs = 30000;
+constexpr int EndLimitMs = 10000;
+
+struct TFreeReply {
+    void operator()(void* AReply) const { std::free(AReply); }
+};
+template <typename T> using TReply = std::unique_ptr<T, TFreeReply>;
+
+// A second client of the X server, as xdotool or a window manager would be: it finds windows
+// and destroys them behind the game's back.
+class TOtherClient {
+public:
+    TOtherClient()
+        : FConnection(xcb_connect(nullptr, nullptr)) {}
+    ~TOtherClient() { xcb_disconnect(FConnection); }
+    TOtherClient(const TOtherClient&) = delete;
+    TOtherClient& operator=(const TOtherClient&) = delete;
+
+    bool Connected() const { return xcb_connection_has_error(FConnection) == 0; }
+
+    bool Viewable(xcb_window_t AWindow) {
+        const TReply<xcb_get_window_attributes_reply_t> reply(xcb_get_window_attributes_reply(
+            FConnection, xcb_get_window_attributes(FConnection, AWindow), nullptr));
+        return reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+    }
+
+    void Destroy(xcb_window_t AWindow) {
+        xcb_destroy_window(FConnection, AWindow);
+        xcb_flush(FConnection);
+    }
+
+    // The mapped window that the process shows, framed by a window manager or not; none until
+    // it is on screen. The game shows one window at start-up.
+    xcb_window_t ShownWindowOf(qint64 APid) {
+        const xcb_atom_t pidAtom = Atom("_NET_WM_PID");
+        std::deque<xcb_window_t> windows{
+            xcb_setup_roots_iterator(xcb_get_setup(FConnection)).data->root};
+        while (!windows.empty()) {
+            const xcb_window_t window = windows.front();
+            windows.pop_front();
+            if (Viewable(window) && Cardinal(window, pidAtom) == std::uint32_t(APid))
+                return window;
+            for (xcb_window_t child : Children(window))
+                windows.push_back(child);
+        }
+        return XCB_WINDOW_NONE;
+    }
+
+private:
+    xcb_atom_t Atom(const char* AName) {
+        const TReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+            FConnection,
+            xcb_intern_atom(FConnection, 0, static_cast<std::uint16_t>(std::strlen(AName)), AName),
+            nullptr));
+        return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    }
+
+    std::uint32_t Cardinal(xcb_window_t AWindow, xcb_atom_t AName) {
+        const TReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+            FConnection, xcb_get_property(FConnection, 0, AWindow, AName, XCB_ATOM_CARDINAL, 0, 1),
+            nullptr));
+        if (!reply || reply->format != 32 || reply->value_len != 1)
+            return 0;
+        return *static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+    }
+
+    std::vector<xcb_window_t> Children(xcb_window_t AWindow) {
+        const TReply<xcb_query_tree_reply_t> reply(
+            xcb_query_tree_reply(FConnection, xcb_query_tree(FConnection, AWindow), nullptr));
+        if (!reply)
+            return {};
+        const xcb_window_t* children = xcb_query_tree_children(reply.get());
+        return {children, children + xcb_query_tree_children_length(reply.get())};
+    }
+
+    xcb_connection_t* FConnection;
+};
+
+// Qt's warnings while a test runs, such as its reports of X errors.
+std::vector<QString> Warnings;
+
+void RecordWarning(QtMsgType AType, const QMessageLogContext& /*AContext*/, const QString& AText) {
+    if (AType != QtDebugMsg && AType != QtInfoMsg)
+        Warnings.push_back(AText);
+}
+
+} // namespace
+
+// The game's windows on X11, where any client may destroy any window.
+class DestroyedWindowTest : public testing::Test {
+protected:
+    DestroyedWindowTest() {
+        QCoreApplication::instance()->installNativeEventFilter(&Destroyed);
+        Game.SetAboutForm(&About);
+        Warnings.clear();
+        FPrevious = qInstallMessageHandler(RecordWarning);
+    }
+    ~DestroyedWindowTest() override { qInstallMessageHandler(FPrevious); }
+
+    void SetUp() override {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "only X11 lets a client destroy another's window";
+        ASSERT_TRUE(Other.Connected());
+    }
+
+    QAction& Action(const char* AName) { return *Game.findChild<QAction*>(QLatin1String(AName)); }
+    QTimer& DropTimer() { return *Game.findChild<QTimer*>(QStringLiteral("dropPieceTimer")); }
+
+    TOtherClient Other;
+    TDestroyedWindows Destroyed;
+    TfrmStakor Game;
+    TfrmAbout About;
+
+private:
+    QtMessageHandler FPrevious;
+};
+
+TEST_F(DestroyedWindowTest, AboutWindowDestroyedGivesTheKeysBackAndShowsAgain) {
+    ASSERT_TRUE(ShowActive(Game));
+    Action("acBeginGame").trigger();
+    Action("About2").trigger();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&About));
+
+    Other.Destroy(static_cast<xcb_window_t>(About.windowHandle()->winId()));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !About.isVisible(); })) << "closed";
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Game.isActiveWindow(); })) << "main window active";
+    EXPECT_TRUE(DropTimer().isActive()) << "the game goes on";
+    const std::int32_t column = Game.Board().Token().Cells()[0].X;
+    Press(Qt::Key_F);
+    EXPECT_EQ(Game.Board().Token().Cells()[0].X, column - 1) << "F moved the piece";
+
+    Action("About2").trigger();
+    const auto window = static_cast<xcb_window_t>(About.windowHandle()->winId());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Other.Viewable(window); }))
+        << "shown again, in a window of its own";
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&About));
+    Press(Qt::Key_Escape);
+    EXPECT_FALSE(About.isVisible());
+    QTest::qWait(50);
+    EXPECT_EQ(Warnings, std::vector<QString>{}) << "Qt's requests to the dead window";
+}
+
+// The game as a player starts it, its window destroyed by another client.
+TEST_F(DestroyedWindowTest, MainWindowDestroyedEndsTheGame) {
+    QProcess game;
+    // The tests' own platform comes from their command line; their environment names another.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    game.setProcessEnvironment(environment);
+    game.start(QStringLiteral(STAKOR_PROGRAM), {});
+    ASSERT_TRUE(game.waitForStarted());
+    xcb_window_t window = XCB_WINDOW_NONE;
+    const bool shown = QTest::qWaitFor(
+        [&] { return (window = Other.ShownWindowOf(game.processId())) != XCB_WINDOW_NONE; },
+        StartLimitMs);
+    if (!shown) {
+        game.kill();
+        game.waitForFinished();
+        FAIL() << "the game's window did not show";
+    }
+
+    Other.Destroy(window);
+    if (!game.waitForFinished(EndLimitMs)) {
+        game.kill();
+        game.waitForFinished();
+        FAIL() << "the game lives on without its window";
+    }
+    EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(game.exitCode(), 0);
+    const QString err = QString::fromLocal8Bit(game.readAllStandardError());
+    EXPECT_FALSE(err.contains(QLatin1String("XCB error"))) << err.toStdString();
+}
