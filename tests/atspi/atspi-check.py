@@ -75,6 +75,17 @@ def start_bus_launcher():
     return launcher
 
 
+def stop(process, ask=True):
+    """Ends a process started here, by its id: asked first, killed when it does not go."""
+    if ask:
+        process.terminate()
+    try:
+        return process.wait(WAIT_SECONDS)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        return process.wait()
+
+
 class Seen:
     """One event as the bus carried it, read at once, while its source is still there."""
 
@@ -193,12 +204,9 @@ class Game:
         return self.events[start:self.mark()]
 
     def quit(self):
+        """Ends the game's input, on which it quits; returns its exit status."""
         self.process.stdin.close()
-        try:
-            return self.process.wait(WAIT_SECONDS)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            return self.process.wait()
+        return stop(self.process, ask=False)
 
 
 def check_game_over(what, window, focus_moves):
@@ -228,8 +236,9 @@ def main():
     game = None
     try:
         Atspi.init()
-        # Before the game starts, so that Qt knows from its start which events are listened to.
-        listener = listen(events, lambda: game.process.pid if game else None)  # noqa: F841
+        # Before the game starts, so that Qt knows from its start which events are listened to;
+        # kept, as it listens only while it lives.
+        _listener = listen(events, lambda: game.process.pid if game else None)
         game = Game(sys.argv[1:], events)
         pid = game.process.pid
         if not pump(lambda: find_application(pid) is not None):
@@ -241,11 +250,10 @@ def main():
         check_game_over("game over after Begin game", game.end("again"), focus_moves=False)
     finally:
         status = game.quit() if game else None
-        launcher.terminate()
-        launcher.wait(WAIT_SECONDS)
+        stop(launcher)
     if status != 0:
         fail(f"the game exited with status {status}")
-    print(f"{0 if failures else 1} passed, {len(failures)} failed")
+    print(f"atspi-check: {len(failures)} failures" if failures else "atspi-check: all well")
     return 1 if failures else 0
 
 
