@@ -27,13 +27,13 @@ public:
     explicit TNotification(QWidget& AWhere)
         : QWidget(&AWhere) {
         setObjectName(QStringLiteral("Notification"));
-        // Nothing to see: the words are on screen already where they are spoken.
+        // Nothing to see: the words are on screen already, in the notice.
         setGeometry(0, 0, 0, 0);
         AWhere.installEventFilter(this);
     }
 
 protected:
-    // Shown again with its parent, it would speak before the caller has had the focus settle.
+    // Shown again with its parent, it would speak then, ahead of the focus's move.
     bool eventFilter(QObject* /*AWatched*/, QEvent* AEvent) override {
         if (AEvent->type() == QEvent::Hide)
             hide();

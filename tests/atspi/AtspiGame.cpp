@@ -16,7 +16,7 @@
 // The main window as the player has it, for the reader on the accessibility bus, which sends one
 // command a line on standard input:
 //   end    plays the game that runs, or a new one, to its end
-//   again  begins a new game from the Begin game button, then plays it to its end
+//   again  begins a new game, as the Begin game button with the focus does, and plays it to its end
 //   mark   puts a mark on the bus: everything the window sent before it has reached the reader
 // It prints "ready" once its window is active; it quits at the end of its input.
 namespace {
@@ -46,6 +46,38 @@ void Obey(TfrmStakor& AGame, const std::string& ACommand) {
     }
 }
 
+// Commands come a line at a time, read by hand: a buffered stream would keep a second line where
+// the notifier cannot see it.
+class TCommandReader {
+public:
+    explicit TCommandReader(TfrmStakor& AGame)
+        : FGame(AGame) {
+        QObject::connect(&FInput, &QSocketNotifier::activated, &AGame, [this] { Read(); });
+    }
+
+private:
+    void Read() {
+        std::array<char, 256> chunk{};
+        const ssize_t count = read(STDIN_FILENO, chunk.data(), chunk.size());
+        if (count <= 0) {
+            FInput.setEnabled(false);
+            QCoreApplication::quit();
+            return;
+        }
+        FPending.append(chunk.data(), static_cast<std::size_t>(count));
+        for (std::size_t end = FPending.find('\n'); end != std::string::npos;
+             end = FPending.find('\n')) {
+            const std::string command = FPending.substr(0, end);
+            FPending.erase(0, end + 1);
+            Obey(FGame, command);
+        }
+    }
+
+    TfrmStakor& FGame;
+    QSocketNotifier FInput{STDIN_FILENO, QSocketNotifier::Read};
+    std::string FPending;
+};
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -61,26 +93,7 @@ int main(int argc, char* argv[]) {
         std::cerr << "the window did not become active\n";
         return 1;
     }
+    TCommandReader commands(game);
     std::cout << "ready" << std::endl;
-
-    // Read by hand: a buffered stream would keep a second line where the notifier cannot see it.
-    std::string pending;
-    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&input, &QSocketNotifier::activated, &game, [&game, &input, &pending] {
-        std::array<char, 256> chunk{};
-        const ssize_t count = read(STDIN_FILENO, chunk.data(), chunk.size());
-        if (count <= 0) {
-            input.setEnabled(false);
-            QCoreApplication::quit();
-            return;
-        }
-        pending.append(chunk.data(), static_cast<std::size_t>(count));
-        for (std::size_t end = pending.find('\n'); end != std::string::npos;
-             end = pending.find('\n')) {
-            const std::string command = pending.substr(0, end);
-            pending.erase(0, end + 1);
-            Obey(game, command);
-        }
-    });
     return QApplication::exec();
 }
