@@ -1,7 +1,9 @@
 #include "uGame.h"
 
+#include "uAnnounce.h"
 #include "uForms.h"
 #include "uImage.h"
+#include "uMenuItemKeys.h"
 #include "uRuntime.h"
 #include "ui_uGame.h"
 
@@ -97,6 +99,7 @@ void TfrmStakor::BindHandlers() {
     BindButton(ui->Button6, ui->acBeginGame);
     BindButton(ui->Button2, ui->acDebugPrint);
 
+    TellMenuItemKeys();
     BindMenuItem(ui->Begingame1, ui->acBeginGame);
     BindMenuItem(ui->Pause1, ui->acStartStop);
     BindMenuItem(ui->Quit1, ui->acQuit);
@@ -118,9 +121,10 @@ void TfrmStakor::BindButton(QPushButton* AButton, QAction* AAction) {
 }
 
 // A menu item shows its action's caption, with its first letter as accelerator, and the
-// action's shortcut, which screen readers announce too. The item's copy of the shortcut is live
-// only while the menu bar has the focus, and the key filter then gives every game key either to
-// the bar or, with the focus given back, to the action alone.
+// action's shortcut, which screen readers are told too; without one they are told the bare
+// letter. The item's copy of the shortcut is live only while the menu bar has the focus, and the
+// key filter then gives every game key either to the bar or, with the focus given back, to the
+// action alone.
 void TfrmStakor::BindMenuItem(QAction* AItem, QAction* AAction) {
     AItem->setText(QLatin1Char('&') + AAction->text());
     AItem->setShortcut(AAction->shortcut());
@@ -386,6 +390,8 @@ void TfrmStakor::ShowGameOver() {
     ui->Panel2->setVisible(true);
     SetTimerEnabled(false);
     FBoard->GameOver();
+    // Queued after the focus's move out of the disabled panel, which would cut the words off.
+    QTimer::singleShot(0, this, [this] { Announce(*ui->Panel2, ui->Label3->text()); });
 }
 
 void TfrmStakor::SetLevel(std::int32_t ALevel) {

@@ -96,9 +96,9 @@ TEST_F(AccessibilityTest, LabelsNameTheirControls) {
     }
 }
 
-// A screen reader announces an item by its name and the keys that run it, not by the letter
-// that picks it inside the open menu.
-TEST_F(AccessibilityTest, MenuItemsTellTheirNamesAndRealShortcuts) {
+// A screen reader announces an item by its name and the keys that run it: its shortcut, or else
+// the letter that picks it inside the open menu, alone, since Alt with it does nothing.
+TEST_F(AccessibilityTest, MenuItemsTellTheirNamesAndKeysThatWork) {
     struct TCase {
         const char* Menu;
         int Item;
@@ -106,19 +106,21 @@ TEST_F(AccessibilityTest, MenuItemsTellTheirNamesAndRealShortcuts) {
         const char* Keys;
     };
     const TCase cases[] = {
-        {"Game1", 0, "Begin game", nullptr},
+        {"Game1", 0, "Begin game", "B"},
         {"Game1", 1, "Pause", "P"},
         {"Game1", 2, "Quit", "Ctrl+Q"},
-        {"About1", 0, "About", nullptr},
+        {"About1", 0, "About", "A"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         QAccessibleInterface* item = Accessible(Find<QWidget>(c.Menu)).child(c.Item);
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(item->text(QAccessible::Name), QLatin1String(c.Name));
-        if (c.Keys != nullptr) {
-            EXPECT_EQ(item->text(QAccessible::Accelerator), QLatin1String(c.Keys));
-        }
+        EXPECT_EQ(item->text(QAccessible::Accelerator), QLatin1String(c.Keys));
+        QAccessibleActionInterface* actions = item->actionInterface();
+        ASSERT_NE(actions, nullptr);
+        for (const QString& action : actions->actionNames())
+            EXPECT_EQ(actions->keyBindingsForAction(action), QStringList{QLatin1String(c.Keys)});
     }
 }
 

@@ -1,0 +1,99 @@
+#include "uBoard.h"
+#include "uForms.h"
+#include "uGame.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QSocketNotifier>
+#include <QTest>
+
+#include <unistd.h>
+
+#include <array>
+#include <iostream>
+#include <string>
+
+// The main window as the player has it, for the reader on the accessibility bus, which sends one
+// command a line on standard input:
+//   end    plays the game that runs, or a new one, to its end
+//   again  begins a new game, as the Begin game button with the focus does, and plays it to its end
+//   mark   puts a mark on the bus: everything the window sent before it has reached the reader
+// It prints "ready" once its window is active; it quits at the end of its input.
+namespace {
+
+void PlayToTheEnd(TfrmStakor& AGame) {
+    while (AGame.Board().State() != bsGameOver)
+        AGame.acDownExecute();
+}
+
+// The application's own name changing: an event no window of the game sends.
+void Mark() {
+    QAccessibleEvent event(qApp, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
+void Obey(TfrmStakor& AGame, const std::string& ACommand) {
+    if (ACommand == "end") {
+        PlayToTheEnd(AGame);
+    } else if (ACommand == "again") {
+        AGame.acBeginGameExecute();
+        PlayToTheEnd(AGame);
+    } else if (ACommand == "mark") {
+        Mark();
+    } else {
+        std::cerr << "unknown command: " << ACommand << '\n';
+        QCoreApplication::exit(2);
+    }
+}
+
+// Commands come a line at a time, read by hand: a buffered stream would keep a second line where
+// the notifier cannot see it.
+class TCommandReader {
+public:
+    explicit TCommandReader(TfrmStakor& AGame)
+        : FGame(AGame) {
+        QObject::connect(&FInput, &QSocketNotifier::activated, &AGame, [this] { Read(); });
+    }
+
+private:
+    void Read() {
+        std::array<char, 256> chunk{};
+        const ssize_t count = read(STDIN_FILENO, chunk.data(), chunk.size());
+        if (count <= 0) {
+            FInput.setEnabled(false);
+            QCoreApplication::quit();
+            return;
+        }
+        FPending.append(chunk.data(), static_cast<std::size_t>(count));
+        for (std::size_t end = FPending.find('\n'); end != std::string::npos;
+             end = FPending.find('\n')) {
+            const std::string command = FPending.substr(0, end);
+            FPending.erase(0, end + 1);
+            Obey(FGame, command);
+        }
+    }
+
+    TfrmStakor& FGame;
+    QSocketNotifier FInput{STDIN_FILENO, QSocketNotifier::Read};
+    std::string FPending;
+};
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    RegisterFormFonts();
+    TfrmStakor game;
+    // Long pieces stand up in the middle and stack to the top in a few drops, each at once.
+    game.SetRandom([](int) { return static_cast<int>(tsLong); });
+    game.SetSleep([](int) {});
+    game.show();
+    game.activateWindow();
+    if (!QTest::qWaitForWindowActive(&game)) {
+        std::cerr << "the window did not become active\n";
+        return 1;
+    }
+    TCommandReader commands(game);
+    std::cout << "ready" << std::endl;
+    return QApplication::exec();
+}
