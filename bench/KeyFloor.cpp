@@ -53,8 +53,8 @@ protected:
         // A triangle: three cells in a row and one above the middle.
         const QPoint cells[] = {{-1, 1}, {0, 1}, {1, 1}, {0, 0}};
         for (const QPoint& cell : cells)
-            painter.drawRect((FColumn + cell.x()) * CellWidth, cell.y() * CellHeight,
-                             CellWidth - 1, CellHeight - 1);
+            painter.drawRect((FColumn + cell.x()) * CellWidth, cell.y() * CellHeight, CellWidth - 1,
+                             CellHeight - 1);
     }
 
 private:

@@ -37,8 +37,13 @@ constexpr auto Timeout = 10s;
     std::exit(1);
 }
 
-template <typename T> std::unique_ptr<T, decltype(&std::free)> Owned(T* AReply) {
-    return {AReply, &std::free};
+// xcb hands out its replies from malloc.
+struct TFree {
+    void operator()(void* APointer) const { std::free(APointer); }
+};
+
+template <typename T> std::unique_ptr<T, TFree> Owned(T* AReply) {
+    return std::unique_ptr<T, TFree>(AReply);
 }
 
 class TDisplay {
@@ -48,16 +53,15 @@ public:
         if (xcb_connection_has_error(FConnection))
             Fail("cannot open the display");
         FRoot = xcb_setup_roots_iterator(xcb_get_setup(FConnection)).data->root;
-        const xcb_query_extension_reply_t* damage = xcb_get_extension_data(FConnection,
-                                                                           &xcb_damage_id);
-        const xcb_query_extension_reply_t* test = xcb_get_extension_data(FConnection,
-                                                                         &xcb_test_id);
+        const xcb_query_extension_reply_t* damage =
+            xcb_get_extension_data(FConnection, &xcb_damage_id);
+        const xcb_query_extension_reply_t* test = xcb_get_extension_data(FConnection, &xcb_test_id);
         if (!damage || !damage->present || !test || !test->present)
             Fail("the X server lacks DAMAGE or XTEST");
         FDamageEvent = damage->first_event + XCB_DAMAGE_NOTIFY;
         // A client must say which version it speaks before the extension answers it.
-        Owned(xcb_damage_query_version_reply(
-            FConnection, xcb_damage_query_version(FConnection, 1, 1), nullptr));
+        Owned(xcb_damage_query_version_reply(FConnection,
+                                             xcb_damage_query_version(FConnection, 1, 1), nullptr));
     }
     ~TDisplay() { xcb_disconnect(FConnection); }
     TDisplay(const TDisplay&) = delete;
@@ -94,8 +98,7 @@ public:
     }
 
     void Focus(xcb_window_t AWindow) {
-        xcb_set_input_focus(FConnection, XCB_INPUT_FOCUS_POINTER_ROOT, AWindow,
-                            XCB_CURRENT_TIME);
+        xcb_set_input_focus(FConnection, XCB_INPUT_FOCUS_POINTER_ROOT, AWindow, XCB_CURRENT_TIME);
         xcb_flush(FConnection);
     }
 
@@ -137,8 +140,8 @@ public:
 
 private:
     std::optional<xcb_window_t> FindWindow(const std::string& ATitle) const {
-        auto tree = Owned(xcb_query_tree_reply(FConnection, xcb_query_tree(FConnection, FRoot),
-                                               nullptr));
+        auto tree =
+            Owned(xcb_query_tree_reply(FConnection, xcb_query_tree(FConnection, FRoot), nullptr));
         const xcb_window_t* children = xcb_query_tree_children(tree.get());
         for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
             auto attributes = Owned(xcb_get_window_attributes_reply(
@@ -152,9 +155,9 @@ private:
                 nullptr));
             if (!name)
                 continue;
-            const std::string title(static_cast<const char*>(xcb_get_property_value(name.get())),
-                                    static_cast<std::size_t>(
-                                        xcb_get_property_value_length(name.get())));
+            const std::string title(
+                static_cast<const char*>(xcb_get_property_value(name.get())),
+                static_cast<std::size_t>(xcb_get_property_value_length(name.get())));
             if (title == ATitle)
                 return children[i];
         }

@@ -165,7 +165,9 @@ TEST(LevelUpTest, RaisesTheIndexPaysTheBonusOfTheLevelLeftThenRaisesTheLevel) {
         {"the last entry's threshold", {8, 9, 0}, 900, TProgress{9, 10, 900}},
         {"the index stays at its last entry", {9, 10, 0}, 1000, TProgress{9, 11, 1000}},
         {"a resumed game before Begin game", {0, 0, 0}, 100, TProgress{1, 1, 0}},
-        {"the level and score stop at the largest", {9, Max - 1, Max - 100}, Max,
+        {"the level and score stop at the largest",
+         {9, Max - 1, Max - 100},
+         Max,
          TProgress{9, Max, Max}},
         {"and stay there", {9, Max, Max}, Max, TProgress{9, Max, Max}},
     };
@@ -229,7 +231,8 @@ TEST(LevelProgressionTest, FromTheLastEntryPickedAtTheStart) {
                               });
 }
 
-TEST(LevelProgressionTest, LevelPickedBelowTheLinesClearedRisesAtEachLandingTillTheThresholdPasses) {
+TEST(LevelProgressionTest,
+     LevelPickedBelowTheLinesClearedRisesAtEachLandingTillTheThresholdPasses) {
     // "1" picked at 350 lines, at level 4: three landings, three level-ups, then none.
     ExpectLevelUps({0, 4, 0}, {
                                   {350, {1, 5, 400}, 300},
