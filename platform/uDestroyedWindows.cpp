@@ -21,14 +21,6 @@ QWidget* WidgetOf(xcb_window_t AWindow) {
     return found == widgets.end() ? nullptr : *found;
 }
 
-// As its close box would; the widget's dead native window goes too, so that a later show
-// creates a new one instead of mapping nothing.
-void CloseDestroyed(QWidget* AWidget) {
-    AWidget->close();
-    if (!AWidget->isVisible() && AWidget->windowHandle() != nullptr)
-        AWidget->windowHandle()->destroy();
-}
-
 } // namespace
 
 bool TDestroyedWindows::nativeEventFilter(const QByteArray& AType, void* AMessage,
@@ -39,8 +31,9 @@ bool TDestroyedWindows::nativeEventFilter(const QByteArray& AType, void* AMessag
     if ((event->response_type & ~0x80) != XCB_DESTROY_NOTIFY)
         return false;
     QWidget* widget = WidgetOf(static_cast<const xcb_destroy_notify_event_t*>(AMessage)->window);
-    // Not in the middle of Qt's handling of the window system's events.
+    // As its close box would, once Qt has handled the window system's events; Qt gives the
+    // window a new native one at its next show.
     if (widget != nullptr)
-        QTimer::singleShot(0, widget, [widget] { CloseDestroyed(widget); });
+        QTimer::singleShot(0, widget, [widget] { widget->close(); });
     return false;
 }

@@ -73,7 +73,7 @@ TEST(CommandLineTest, DecidesWhatToDo) {
          {"-reverse", "-name"},
          TCommand::cmError,
          0},
-        {"an option without its value before a double dash",
+        {"a double dash after an option is its value, as Qt reads it",
          {"-style", "fusion", "--display", "--"},
          TCommand::cmRun,
          5},
