@@ -76,7 +76,10 @@ QString TMenuItemAccessible::text(QAccessible::Text AText) const {
     }
 }
 
+// The item may outlive its menu, as the window that holds both goes.
 QRect TMenuItemAccessible::rect() const {
+    if (!isValid())
+        return {};
     return FMenu->actionGeometry(FItem).translated(FMenu->mapToGlobal(QPoint(0, 0)));
 }
 
@@ -86,6 +89,10 @@ QAccessible::Role TMenuItemAccessible::role() const {
 
 QAccessible::State TMenuItemAccessible::state() const {
     QAccessible::State state;
+    if (!isValid()) {
+        state.invalid = true;
+        return state;
+    }
     state.invisible = !FMenu->isVisible() || !FItem->isVisible();
     state.focused = FMenu->activeAction() == FItem;
     state.hotTracked =

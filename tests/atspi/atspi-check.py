@@ -231,6 +231,8 @@ def check_game_over(what, window, focus_moves):
 def main():
     if len(sys.argv) < 2:
         sys.exit(__doc__)
+    # Both sides find the bus through the session's launcher, not through one from outside.
+    os.environ.pop("AT_SPI_BUS_ADDRESS", None)
     launcher = start_bus_launcher()
     events = []
     game = None
