@@ -11,6 +11,8 @@ packages=(g++ clang libclang-rt-14-dev cmake ninja-build ccache qt6-base-dev lib
     llvm
     # Real displays for the window tests: X servers, a window manager, a Wayland compositor.
     xvfb xauth openbox weston qt6-wayland
+    # Keys sent through the X server itself, as a keyboard would send them.
+    libxcb-xtest0-dev
     # The packaging checks, which build the Debian package: dpkg-buildpackage requires
     # build-essential whatever the package's own build dependencies.
     build-essential dpkg-dev debhelper desktop-file-utils appstream lintian)

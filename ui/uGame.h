@@ -4,16 +4,15 @@
 #include "uToken.h"
 
 #include <QMainWindow>
-#include <QPointer>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 
 class QAction;
-class QKeyEvent;
 class QPushButton;
 class QTimer;
+class TKeyboardPolicy;
 
 // The drop timer's interval in milliseconds for a level: 750 at 0 down to 185 at 9, and 175 for
 // every other value.
@@ -58,7 +57,7 @@ public:
     void SetRandom(TRandomFunction ARandom) { FRandom = std::move(ARandom); }
     void SetSleep(TSleepFunction ASleep) { FSleep = std::move(ASleep); }
     // The window that Help, About shows; it is not owned.
-    void SetAboutForm(QWidget* AAbout) { FAboutForm = AAbout; }
+    void SetAboutForm(QWidget* AAbout);
 
     const TBoard& Board() const { return *FBoard; }
     const TToken& NextToken() const { return *FNextToken; }
@@ -85,7 +84,6 @@ public:
     void About2Click();
 
 protected:
-    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
     void showEvent(QShowEvent* AEvent) override;
 
 private:
@@ -112,13 +110,10 @@ private:
     void SetRunning(bool ARunning);
     void SetTimerEnabled(bool AEnabled);
     void LogPieceCells();
-    bool IsOwnShortcut(const QKeyEvent& AKey) const;
-    void AboutHidden();
-    void FocusChanged(QWidget* AOld, QWidget* ANow);
 
     std::unique_ptr<Ui::TfrmStakor> ui;
+    std::unique_ptr<TKeyboardPolicy> FKeyboard;
     QTimer* dropPieceTimer;
-    QPointer<QWidget> FAboutForm;
     TRandomFunction FRandom;
     TSleepFunction FSleep;
     bool FShown = false;
