@@ -59,6 +59,9 @@ public:
     // The window that Help, About shows; it is not owned.
     void SetAboutForm(QWidget* AAbout);
 
+    // Who has the keyboard; its signals tell where the focus went.
+    TKeyboardPolicy& Keyboard() { return *FKeyboard; }
+
     const TBoard& Board() const { return *FBoard; }
     const TToken& NextToken() const { return *FNextToken; }
     std::int32_t Level() const { return FLevel; }

@@ -1,6 +1,7 @@
 #include "GameFixture.h"
 
 #include "uAbout.h"
+#include "uKeyboardPolicy.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -328,6 +329,33 @@ TEST_F(KeysComeBackTest, GameOverHandsTheFocusToTheFirstControlThatCanTakeIt) {
     Press(Qt::Key_G, Qt::AltModifier);
     Press(Qt::Key_P);
     EXPECT_EQ(QApplication::focusWidget(), Button("Button6"));
+}
+
+// What follows game over (a screen reader's notice) hears of it once the focus is on Begin game,
+// also when a menu had the keys as the game ended.
+TEST_F(KeysComeBackTest, GameOverTellsWhenItsFocusHasSettled) {
+    std::vector<QWidget*> settledOn;
+    QObject::connect(&Form.Keyboard(), &TKeyboardPolicy::GameOverFocusSettled, &Form,
+                     [&settledOn] { settledOn.push_back(QApplication::focusWidget()); });
+    for (const bool menuOpen : {false, true}) {
+        SCOPED_TRACE(menuOpen ? "a menu open" : "no menu");
+        settledOn.clear();
+        BeginGame(tsLong);
+        Fallback = tsLong;
+        // On the covered panel, which game over disables.
+        Button("Button1")->setFocus();
+        if (menuOpen)
+            Press(Qt::Key_G, Qt::AltModifier);
+        while (Form.Board().State() != bsGameOver)
+            Form.dropPieceTimerTimer();
+        if (menuOpen) {
+            EXPECT_TRUE(settledOn.empty()) << "not while the menu has the keys";
+            Press(Qt::Key_Escape);
+            Press(Qt::Key_Escape);
+        }
+        QTest::qWait(0);
+        EXPECT_EQ(settledOn, std::vector<QWidget*>{Button("Button6")});
+    }
 }
 
 struct TQuitCase {
