@@ -1,32 +1,25 @@
 #pragma once
 
 #include <QMenuBar>
-#include <QPointer>
 
-// A menu bar that has the keyboard only while it shows so: a menu open, or a title lit after a
-// lone Alt or an Esc out of a menu. The moment it holds the focus without either, the focus goes
-// back to the control that had it, or to the window's first tab stop, so that the window's
-// shortcuts reach the window again.
+// The main window's menu bar. Who has the keyboard is the keyboard policy's to say; the bar
+// reports the keys it handles and draws a title lit for the keyboard as one lit for the mouse.
 class TMainMenu : public QMenuBar {
     Q_OBJECT
 
 public:
-    explicit TMainMenu(QWidget* AParent = nullptr);
-    ~TMainMenu() override;
+    using QMenuBar::QMenuBar;
 
     // A title is lit for the keyboard: the bar has the keys.
     bool HasKeyboard() const;
-    // Gives the focus back when the bar holds it without showing it.
-    void GiveKeyboardBack();
+
+signals:
+    // After a key or a click the bar handled: its title may have gone out, the focus left on it.
+    void InputHandled();
 
 protected:
-    bool event(QEvent* AEvent) override;
     void keyPressEvent(QKeyEvent* AEvent) override;
+    void mousePressEvent(QMouseEvent* AEvent) override;
+    void mouseReleaseEvent(QMouseEvent* AEvent) override;
     void initStyleOption(QStyleOptionMenuItem* AOption, const QAction* AAction) const override;
-
-private:
-    void FocusChanged(QWidget* AOld, QWidget* ANow);
-    bool HoldsFocusUnseen() const;
-
-    QPointer<QWidget> FLastFocus;
 };

@@ -63,6 +63,5 @@ void TfrmAbout::showEvent(QShowEvent* AEvent) {
         FShown = true;
         CenterOnScreen(*this);
     }
-    ui->Button1->setFocus();
     QDialog::showEvent(AEvent);
 }

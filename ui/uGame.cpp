@@ -3,14 +3,12 @@
 #include "uAnnounce.h"
 #include "uForms.h"
 #include "uImage.h"
+#include "uKeyboardPolicy.h"
 #include "uMenuItemKeys.h"
 #include "uRuntime.h"
 #include "ui_uGame.h"
 
-#include <QApplication>
-#include <QKeyEvent>
 #include <QLayout>
-#include <QMenu>
 #include <QTimer>
 
 #include <algorithm>
@@ -23,11 +21,6 @@ constexpr std::int32_t SpawnRow = 0;
 constexpr std::int32_t PreviewColumn = 2;
 constexpr std::int32_t PreviewRow = 2;
 constexpr int HardDropRowPause = 50;
-
-// An open menu has the keyboard: its letters choose its items.
-bool MenuIsOpen() {
-    return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr;
-}
 
 void SetCaption(QLabel* ALabel, const QString& ACaption) {
     ALabel->setText(ACaption);
@@ -58,8 +51,11 @@ TfrmStakor::TfrmStakor(QWidget* AOwner)
     dropPieceTimer->setTimerType(Qt::PreciseTimer);
     dropPieceTimer->setInterval(DropInterval(0));
     BindHandlers();
-    qApp->installEventFilter(this);
-    connect(qApp, &QApplication::focusChanged, this, &TfrmStakor::FocusChanged);
+    FKeyboard =
+        std::make_unique<TKeyboardPolicy>(*this, *ui->MainMenu1, ui->ActionList1->actions());
+    // Spoken once the focus has reached its home, which would otherwise cut the words off.
+    connect(FKeyboard.get(), &TKeyboardPolicy::GameOverFocusSettled, this,
+            [this] { Announce(*ui->Panel2, ui->Label3->text()); });
 
     FBoard = std::make_unique<TBoard>();
     SetBoardSize();
@@ -69,10 +65,10 @@ TfrmStakor::TfrmStakor(QWidget* AOwner)
     AfterConstruction();
 }
 
-// The window's own part is gone before QWidget's destructor moves the focus one last time.
-TfrmStakor::~TfrmStakor() {
-    qApp->removeEventFilter(this);
-    disconnect(qApp, nullptr, this, nullptr);
+TfrmStakor::~TfrmStakor() = default;
+
+void TfrmStakor::SetAboutForm(QWidget* AAbout) {
+    FKeyboard->SetAboutWindow(AAbout);
 }
 
 void TfrmStakor::BindHandlers() {
@@ -165,47 +161,6 @@ void TfrmStakor::showEvent(QShowEvent* AEvent) {
         CenterOnScreen(*this);
     }
     QMainWindow::showEvent(AEvent);
-}
-
-// A text field claims printable keys before shortcuts see them; the game's keys win. An open
-// menu keeps them, and so does the menu bar while it shows a title lit.
-bool TfrmStakor::eventFilter(QObject* AWatched, QEvent* AEvent) {
-    if (AEvent->type() == QEvent::ShortcutOverride &&
-        IsOwnShortcut(*static_cast<QKeyEvent*>(AEvent))) {
-        ui->MainMenu1->GiveKeyboardBack();
-        AEvent->setAccepted(MenuIsOpen() || ui->MainMenu1->HasKeyboard());
-        return true;
-    }
-    if (AWatched == FAboutForm && AEvent->type() == QEvent::Hide)
-        AboutHidden();
-    return QMainWindow::eventFilter(AWatched, AEvent);
-}
-
-// The keyboard leaves with the About window; without a window manager nothing else would give
-// it back to this one.
-void TfrmStakor::AboutHidden() {
-    const QWidget* active = QApplication::activeWindow();
-    if ((active == nullptr || active == FAboutForm) && isVisible())
-        activateWindow();
-}
-
-// A control disabled with the focus in it, as the covered panel at game over, leaves the window
-// with none; the window's first control takes it, so that the keys have a home.
-void TfrmStakor::FocusChanged(QWidget* /*AOld*/, QWidget* ANow) {
-    if (ANow != nullptr || !isActiveWindow())
-        return;
-    QTimer::singleShot(0, this, [this] {
-        if (isActiveWindow() && QApplication::focusWidget() == nullptr)
-            FocusFirstTabStop(*this);
-    });
-}
-
-bool TfrmStakor::IsOwnShortcut(const QKeyEvent& AKey) const {
-    const QKeySequence pressed(AKey.keyCombination());
-    const QList<QAction*> actions = ui->ActionList1->actions();
-    return std::any_of(actions.begin(), actions.end(), [&pressed](const QAction* AAction) {
-        return AAction->shortcut() == pressed;
-    });
 }
 
 void TfrmStakor::acBeginGameExecute() {
@@ -314,15 +269,7 @@ void TfrmStakor::acQuitExecute() {
 }
 
 void TfrmStakor::About2Click() {
-    if (!FAboutForm)
-        return;
-    // Before the About window takes the keyboard: giving the focus back afterwards would bring
-    // this window to the front again.
-    ui->MainMenu1->GiveKeyboardBack();
-    FAboutForm->setWindowState(FAboutForm->windowState() & ~Qt::WindowMinimized);
-    FAboutForm->show();
-    FAboutForm->raise();
-    FAboutForm->activateWindow();
+    FKeyboard->ShowAbout();
 }
 
 void TfrmStakor::SpawnPiece() {
@@ -390,8 +337,7 @@ void TfrmStakor::ShowGameOver() {
     ui->Panel2->setVisible(true);
     SetTimerEnabled(false);
     FBoard->GameOver();
-    // Queued after the focus's move out of the disabled panel, which would cut the words off.
-    QTimer::singleShot(0, this, [this] { Announce(*ui->Panel2, ui->Label3->text()); });
+    FKeyboard->GameOver();
 }
 
 void TfrmStakor::SetLevel(std::int32_t ALevel) {

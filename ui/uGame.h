@@ -5,16 +5,15 @@
 #include "uToken.h"
 
 #include <QMainWindow>
-#include <QPointer>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 
 class QAction;
-class QKeyEvent;
 class QPushButton;
 class QTimer;
+class TKeyboardPolicy;
 
 namespace Ui {
 class TfrmStakor;
@@ -36,7 +35,10 @@ public:
     void SetRandom(TRandomFunction ARandom) { FRandom = std::move(ARandom); }
     void SetSleep(TSleepFunction ASleep) { FSleep = std::move(ASleep); }
     // The window that Help, About shows; it is not owned.
-    void SetAboutForm(QWidget* AAbout) { FAboutForm = AAbout; }
+    void SetAboutForm(QWidget* AAbout);
+
+    // Who has the keyboard; its signals tell where the focus went.
+    TKeyboardPolicy& Keyboard() { return *FKeyboard; }
 
     const TBoard& Board() const { return *FBoard; }
     const TToken& NextToken() const { return *FNextToken; }
@@ -63,7 +65,6 @@ public:
     void About2Click();
 
 protected:
-    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
     void showEvent(QShowEvent* AEvent) override;
 
 private:
@@ -90,13 +91,10 @@ private:
     void SetRunning(bool ARunning);
     void SetTimerEnabled(bool AEnabled);
     void LogPieceCells();
-    bool IsOwnShortcut(const QKeyEvent& AKey) const;
-    void AboutHidden();
-    void FocusChanged(QWidget* AOld, QWidget* ANow);
 
     std::unique_ptr<Ui::TfrmStakor> ui;
+    std::unique_ptr<TKeyboardPolicy> FKeyboard;
     QTimer* dropPieceTimer;
-    QPointer<QWidget> FAboutForm;
     TRandomFunction FRandom;
     TSleepFunction FSleep;
     bool FShown = false;

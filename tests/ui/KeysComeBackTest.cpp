@@ -1,6 +1,7 @@
 #include "GameFixture.h"
 
 #include "uAbout.h"
+#include "uKeyboardPolicy.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -114,6 +115,20 @@ protected:
         }
     }
 
+    // With no menu open and no title lit, the active window's focus is on one of its controls
+    // that can take it: never on the bar, never nowhere.
+    void ExpectFocusHome() {
+        QWidget* window = QApplication::activeWindow();
+        ASSERT_NE(window, nullptr) << "a window of the game is active";
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr) << "a control has the focus";
+        EXPECT_NE(focus, Bar()) << "the bar holds the focus with no title lit";
+        EXPECT_EQ(focus->window(), window) << focus->objectName().toStdString();
+        EXPECT_TRUE(focus->isEnabled() && focus->isVisible() &&
+                    focus->focusPolicy() != Qt::NoFocus)
+            << focus->objectName().toStdString() << " can take the focus";
+    }
+
     // While the bar has the keyboard it shows so, and no game key acts.
     void ExpectTitleLitAndKeysTaken() {
         EXPECT_EQ(QApplication::focusWidget(), Bar());
@@ -221,6 +236,7 @@ const TSequence Sequences[] = {
     {"GamePauseByClick", {AltG, Click("Pause1")}},
     {"HelpEscGameBeginGameByClick", {AltH, Esc, AltG, Click("Begingame1")}},
     {"GameThenClickThePlayfield", {AltG, Click("Image1")}},
+    {"HelpEscGameThenClickAPanel", {AltH, Esc, AltG, Click("Panel4")}},
     {"GameThenClickTheBar", {AltG, Click("MainMenu1")}},
     {"GameThenClickTheBarThePlayfield", {AltG, Click("MainMenu1"), Click("Image1")}},
     {"ClickThePlayfield", {Click("Image1")}},
@@ -232,6 +248,12 @@ const TSequence Sequences[] = {
      {AltH, Key(Qt::Key_A), Await("About"), Click("Button1", "About"), Await("Form")}},
     {"AwayAndBack", {AwayAndBack}},
     {"HelpEscAwayAndBack", {AltH, Esc, AwayAndBack}},
+    // A second menu's Esc, or a lone Alt, puts out a title that the bar lit itself.
+    {"HelpEscGameEscEsc", {AltH, Esc, AltG, Esc, Esc}},
+    {"HelpEscGameEscLoneAlt", {AltH, Esc, AltG, Esc, LoneAlt}},
+    // The title goes out with the window; the focus must not come back to the bar.
+    {"LoneAltAwayAndBack", {LoneAlt, AwayAndBack}},
+    {"HelpEscGameEscAwayAndBack", {AltH, Esc, AltG, Esc, AwayAndBack}},
 };
 
 // With the About window in front, which has no menu bar: the keys act there, and Esc closes it.
@@ -278,6 +300,7 @@ TEST_P(KeysComeBackAfter, TheSequence) {
         Press(Qt::Key_Escape);
         EXPECT_EQ(Bar()->activeAction(), nullptr) << "one Escape puts the title out";
     }
+    ASSERT_NO_FATAL_FAILURE(ExpectFocusHome());
     ExpectEveryKeyActs();
 }
 
@@ -307,6 +330,69 @@ TEST_F(KeysComeBackTest, GameOverHandsTheFocusToTheFirstControlThatCanTakeIt) {
     Press(Qt::Key_P);
     EXPECT_EQ(QApplication::focusWidget(), Button("Button6"));
 }
+
+// What follows game over (a screen reader's notice) hears of it once the focus is on Begin game,
+// also when a menu had the keys as the game ended.
+TEST_F(KeysComeBackTest, GameOverTellsWhenItsFocusHasSettled) {
+    std::vector<QWidget*> settledOn;
+    QObject::connect(&Form.Keyboard(), &TKeyboardPolicy::GameOverFocusSettled, &Form,
+                     [&settledOn] { settledOn.push_back(QApplication::focusWidget()); });
+    for (const bool menuOpen : {false, true}) {
+        SCOPED_TRACE(menuOpen ? "a menu open" : "no menu");
+        settledOn.clear();
+        BeginGame(tsLong);
+        Fallback = tsLong;
+        // On the covered panel, which game over disables.
+        Button("Button1")->setFocus();
+        if (menuOpen)
+            Press(Qt::Key_G, Qt::AltModifier);
+        while (Form.Board().State() != bsGameOver)
+            Form.dropPieceTimerTimer();
+        if (menuOpen) {
+            EXPECT_TRUE(settledOn.empty()) << "not while the menu has the keys";
+            Press(Qt::Key_Escape);
+            Press(Qt::Key_Escape);
+        }
+        QTest::qWait(0);
+        EXPECT_EQ(settledOn, std::vector<QWidget*>{Button("Button6")});
+    }
+}
+
+struct TQuitCase {
+    const char* Name;
+    TStart Start;
+    std::vector<TStep> Steps;
+};
+
+void PrintTo(const TQuitCase& ACase, std::ostream* AStream) {
+    *AStream << ACase.Name;
+}
+
+// Ctrl+Q never needs a key before it while no menu is open, a lit title included.
+class QuitAtOnce : public KeysComeBackTest, public testing::WithParamInterface<TQuitCase> {};
+
+TEST_P(QuitAtOnce, WithOneCtrlQ) {
+    ASSERT_NO_FATAL_FAILURE(Start(GetParam().Start));
+    for (const TStep& step : GetParam().Steps)
+        ASSERT_NO_FATAL_FAILURE(step(*this));
+    ASSERT_EQ(OpenMenu(), nullptr);
+    Fired();
+    Press(Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(Fired(), (std::map<std::string, int>{{"acQuit", 1}}));
+    EXPECT_FALSE(Form.isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , QuitAtOnce,
+    testing::Values(TQuitCase{"Running", stRunning, {}},
+                    TQuitCase{"LoneAlt", stRunning, {LoneAlt}},
+                    TQuitCase{"LoneAltRight", stRunning, {LoneAlt, Key(Qt::Key_Right)}},
+                    TQuitCase{"GameEsc", stRunning, {AltG, Esc}},
+                    TQuitCase{"HelpEsc", stPaused, {AltH, Esc}},
+                    TQuitCase{"OverGameEsc", stOver, {AltG, Esc}},
+                    TQuitCase{"AboutOpen", stAboutOpen, {}},
+                    TQuitCase{"AboutClosedLoneAlt", stAboutClosed, {LoneAlt}}),
+    [](const auto& AInfo) { return std::string(AInfo.param.Name); });
 
 namespace {
 
@@ -456,10 +542,19 @@ protected:
             Press(Qt::Key_Escape);
         ASSERT_EQ(OpenMenu(), nullptr) << where;
         ASSERT_NO_FATAL_FAILURE(Reopen());
-        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() != nullptr; }, 2000))
+        // The storm sends its inputs without turning the event loop, which a player's never
+        // outruns: a window hidden while active hands the activation on through it.
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [] {
+                const QWidget* active = QApplication::activeWindow();
+                return active != nullptr && active->isVisible();
+            },
+            2000))
             << where;
         if (QApplication::focusWidget() == Bar() && Bar()->activeAction() != nullptr)
             Press(Qt::Key_Escape);
+        ASSERT_NO_FATAL_FAILURE(ExpectFocusHome());
         Fired();
         QSignalSpy ticks(Timer(), &QTimer::timeout);
         const bool running = Timer()->isActive();

@@ -101,8 +101,9 @@ TEST_F(MenuTest, GameKeysDoNothingWhileAMenuHasTheKeyboard) {
                                      {Qt::Key_Q, Qt::ControlModifier}};
     for (const TKey& opener : {AltG, AltH, LoneAlt}) {
         for (const TKey& key : gameKeys) {
-            // P is the Game menu's own letter for Pause.
-            if (opener.Key == Qt::Key_G && key.Key == Qt::Key_P)
+            // P is the Game menu's own letter for Pause; a lit title lets Ctrl+Q quit.
+            if ((opener.Key == Qt::Key_G && key.Key == Qt::Key_P) ||
+                (opener.Key == Qt::Key_Alt && key.Modifiers == Qt::ControlModifier))
                 continue;
             SCOPED_TRACE(Describe({opener, key}));
             Press(opener);

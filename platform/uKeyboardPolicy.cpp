@@ -1,0 +1,223 @@
+#include "uKeyboardPolicy.h"
+
+#include "uForms.h"
+#include "uMainMenu.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+// An open menu has the keyboard: its letters choose its items.
+bool MenuIsOpen() {
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr;
+}
+
+bool CanTakeFocus(const QWidget& AControl) {
+    return AControl.isEnabled() && AControl.isVisible() &&
+           (AControl.focusPolicy() & Qt::TabFocus) != 0;
+}
+
+} // namespace
+
+TKeyboardPolicy::TKeyboardPolicy(QWidget& AWindow, TMainMenu& ABar,
+                                 const QList<QAction*>& AShortcuts)
+    : FWindow(AWindow)
+    , FBar(ABar) {
+    for (const QAction* action : AShortcuts) {
+        if (!action->shortcut().isEmpty())
+            FShortcuts.push_back(action->shortcut()[0]);
+    }
+    qApp->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, &TKeyboardPolicy::FocusChanged);
+    // A command chosen in a menu gives the focus back to wherever the bar found it; Qt finds
+    // none when the bar itself had it, as after Esc and another menu. The same after any key
+    // the bar handles: Esc, Enter or a second Alt can end its keyboard mode with the focus left
+    // on it, and so can a click on the title of an open menu.
+    connect(&FBar, &QMenuBar::triggered, this, &TKeyboardPolicy::GiveKeyboardBack);
+    connect(&FBar, &TMainMenu::InputHandled, this, &TKeyboardPolicy::GiveKeyboardBack);
+}
+
+// Gone before the window's destructor moves the focus one last time.
+TKeyboardPolicy::~TKeyboardPolicy() {
+    qApp->removeEventFilter(this);
+    disconnect(qApp, nullptr, this, nullptr);
+}
+
+void TKeyboardPolicy::SetAboutWindow(QWidget* AAbout) {
+    FAbout = AAbout;
+}
+
+// The focus goes home before the About window takes the keyboard: giving it back afterwards
+// would bring the main window to the front again.
+void TKeyboardPolicy::ShowAbout() {
+    if (!FAbout)
+        return;
+    GiveKeyboardBack();
+    FAbout->setWindowState(FAbout->windowState() & ~Qt::WindowMinimized);
+    FAbout->show();
+    FAbout->raise();
+    FAbout->activateWindow();
+}
+
+// The covered panel, disabled with the focus in it, leaves the window with none; while a menu
+// has the keys the focus finds its home when they come back.
+void TKeyboardPolicy::GameOver() {
+    FGameOverPending = true;
+    if (NeedsHome())
+        FocusHome();
+    SettleGameOver();
+}
+
+bool TKeyboardPolicy::eventFilter(QObject* AWatched, QEvent* AEvent) {
+    switch (AEvent->type()) {
+    case QEvent::ShortcutOverride:
+        if (FilterShortcut(*static_cast<QKeyEvent*>(AEvent)))
+            return true;
+        return AWatched == &FBar && FilterBarKey(*AEvent);
+    case QEvent::KeyPress:
+        return AWatched == &FBar && FilterBarKey(*AEvent);
+    case QEvent::KeyRelease:
+        // The bar's own filter has just handled a lone Alt, which may have put its title out.
+        if (static_cast<QKeyEvent*>(AEvent)->key() == Qt::Key_Alt)
+            GiveKeyboardBack();
+        return false;
+    case QEvent::MouseButtonRelease:
+        // The press has closed a menu, whose title goes out after the bar got the focus back.
+        GiveKeyboardBack();
+        return false;
+    case QEvent::FocusIn:
+        // The window coming back to the front returns the focus to the bar it last had, and so
+        // does a menu that closes; its title may go out only afterwards.
+        if (AWatched == &FBar) {
+            GiveKeyboardBack();
+            QTimer::singleShot(0, this, &TKeyboardPolicy::GiveKeyboardBack);
+        }
+        return false;
+    case QEvent::Show:
+        if (AWatched == &FWindow)
+            WindowShown();
+        else if (AWatched == FAbout)
+            AboutShown();
+        return false;
+    case QEvent::Hide:
+        if (AWatched == FAbout)
+            AboutHidden();
+        return false;
+    case QEvent::WindowActivate:
+        // An activation asked for before the window hid can arrive after it.
+        if (AWatched == FAbout && !FAbout->isVisible())
+            AboutHidden();
+        return false;
+    default:
+        return false;
+    }
+}
+
+// A text field claims printable keys before shortcuts see them; the game's keys win. An open
+// menu keeps them, and so does a lit title, all but those with Ctrl, which no menu bar uses:
+// such a key puts the title out first, since the menu item's copy of the shortcut, live while
+// the bar has the focus, would make the two ambiguous and neither would act.
+bool TKeyboardPolicy::FilterShortcut(QKeyEvent& AKey) {
+    if (!IsOwnShortcut(AKey))
+        return false;
+    if (AKey.modifiers().testFlag(Qt::ControlModifier) && !MenuIsOpen() && FBar.HasKeyboard())
+        FBar.setActiveAction(nullptr);
+    GiveKeyboardBack();
+    AKey.setAccepted(MenuIsOpen() || FBar.HasKeyboard());
+    return true;
+}
+
+// A key that reaches the bar while it holds the focus unlit goes where the focus goes back to.
+bool TKeyboardPolicy::FilterBarKey(QEvent& AEvent) {
+    if (!BarHoldsFocusUnlit())
+        return false;
+    GiveKeyboardBack();
+    QWidget* home = QApplication::focusWidget();
+    if (AEvent.type() == QEvent::KeyPress && home != nullptr && home != &FBar)
+        return QCoreApplication::sendEvent(home, &AEvent);
+    AEvent.ignore();
+    return false;
+}
+
+void TKeyboardPolicy::FocusChanged(QWidget* /*AOld*/, QWidget* ANow) {
+    if (ANow != nullptr && ANow != &FBar && ANow->window() == &FWindow) {
+        FHome = ANow;
+        SettleGameOver();
+    } else if (ANow == nullptr && FWindow.isActiveWindow()) {
+        // A control disabled with the focus: its siblings are still being disabled.
+        QTimer::singleShot(0, this, [this] {
+            if (FWindow.isActiveWindow() && QApplication::focusWidget() == nullptr)
+                FocusHome();
+        });
+    }
+}
+
+// Without a window manager nothing else would give the window the keyboard, and no click may
+// come; Qt activates it once it is on screen.
+void TKeyboardPolicy::WindowShown() {
+    if (FShown)
+        return;
+    FShown = true;
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        FWindow.activateWindow();
+}
+
+void TKeyboardPolicy::AboutShown() {
+    FocusFirstTabStop(*FAbout);
+}
+
+// The keyboard leaves with the About window; without a window manager nothing else would give
+// it back to the main one.
+void TKeyboardPolicy::AboutHidden() {
+    const QWidget* active = QApplication::activeWindow();
+    if ((active == nullptr || active == FAbout) && FWindow.isVisible())
+        FWindow.activateWindow();
+}
+
+bool TKeyboardPolicy::IsOwnShortcut(const QKeyEvent& AKey) const {
+    return std::find(FShortcuts.begin(), FShortcuts.end(), AKey.keyCombination()) !=
+           FShortcuts.end();
+}
+
+bool TKeyboardPolicy::BarHoldsFocusUnlit() const {
+    return FBar.hasFocus() && !FBar.HasKeyboard() && QApplication::activePopupWidget() == nullptr;
+}
+
+// The window's focus is nowhere, on the bar or on a disabled control, and nothing else has the
+// keys.
+bool TKeyboardPolicy::NeedsHome() const {
+    if (MenuIsOpen() || FBar.HasKeyboard())
+        return false;
+    const QWidget* focus = FWindow.focusWidget();
+    return focus == nullptr || focus == &FBar || !focus->isEnabled();
+}
+
+void TKeyboardPolicy::GiveKeyboardBack() {
+    if (!BarHoldsFocusUnlit())
+        return;
+    FocusHome();
+    if (FBar.hasFocus())
+        FBar.clearFocus();
+}
+
+void TKeyboardPolicy::FocusHome() {
+    QWidget* home = FHome;
+    if (home != nullptr && CanTakeFocus(*home))
+        home->setFocus(Qt::OtherFocusReason);
+    else
+        FocusFirstTabStop(FWindow);
+}
+
+void TKeyboardPolicy::SettleGameOver() {
+    const QWidget* focus = FWindow.focusWidget();
+    if (!FGameOverPending || focus == nullptr || focus == &FBar || !focus->isEnabled())
+        return;
+    FGameOverPending = false;
+    emit GameOverFocusSettled();
+}

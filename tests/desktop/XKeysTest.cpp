@@ -1,0 +1,356 @@
+#include <QProcess>
+
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <thread>
+#include <vector>
+
+// The built game on a real X server, with or without a window manager, driven by keys that the
+// X server itself sends (XTEST) while the pointer is away from the window: no click ever makes
+// the window active.
+
+namespace {
+
+using namespace std::chrono_literals;
+using TClock = std::chrono::steady_clock;
+
+constexpr auto StartLimit = 20s;
+constexpr auto ActLimit = 10s;
+// Longer than the slowest drop interval: a picture that holds this long shows no falling piece.
+constexpr auto StillFor = 1500ms;
+// A falling piece changes the picture at every row; a menu that closes, once or twice.
+constexpr int FallingChanges = 5;
+
+// Keysyms of the keys used here; each is the first symbol of its key on any US-like keymap.
+constexpr xcb_keysym_t KeyAlt = 0xffe9;
+constexpr xcb_keysym_t KeyControl = 0xffe3;
+constexpr xcb_keysym_t KeyEscape = 0xff1b;
+constexpr xcb_keysym_t KeyB = 'b';
+constexpr xcb_keysym_t KeyF = 'f';
+constexpr xcb_keysym_t KeyG = 'g';
+constexpr xcb_keysym_t KeyH = 'h';
+constexpr xcb_keysym_t KeyP = 'p';
+constexpr xcb_keysym_t KeyQ = 'q';
+
+struct TFreeReply {
+    void operator()(void* AReply) const { std::free(AReply); }
+};
+template <typename T> using TReply = std::unique_ptr<T, TFreeReply>;
+
+struct TDisconnect {
+    void operator()(xcb_connection_t* AConnection) const { xcb_disconnect(AConnection); }
+};
+
+bool WaitFor(const std::function<bool()>& ACondition, TClock::duration ALimit) {
+    const TClock::time_point deadline = TClock::now() + ALimit;
+    while (!ACondition()) {
+        if (TClock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
+// The test's own client of the X server the game runs on.
+class TXServer {
+public:
+    TXServer()
+        : FConnection(xcb_connect(nullptr, nullptr)) {
+        if (xcb_connection_has_error(FConnection.get()) == 0)
+            FRoot = xcb_setup_roots_iterator(xcb_get_setup(FConnection.get())).data->root;
+    }
+
+    bool Connected() const { return FRoot != XCB_WINDOW_NONE; }
+    xcb_window_t Root() const { return FRoot; }
+
+    void MovePointerAway() {
+        xcb_warp_pointer(FConnection.get(), XCB_WINDOW_NONE, FRoot, 0, 0, 0, 0, 0, 0);
+        Sync();
+    }
+
+    // Whether the pointer lies inside the window.
+    bool PointerOver(xcb_window_t AWindow) {
+        const TReply<xcb_query_pointer_reply_t> pointer(xcb_query_pointer_reply(
+            FConnection.get(), xcb_query_pointer(FConnection.get(), AWindow), nullptr));
+        const std::optional<xcb_rectangle_t> area = Area(AWindow);
+        return pointer && area && pointer->win_x >= 0 && pointer->win_y >= 0 &&
+               pointer->win_x < area->width && pointer->win_y < area->height;
+    }
+
+    // The viewable window of a process that carries a title: the game's main window.
+    xcb_window_t WindowOf(std::int64_t APid) {
+        return Find(FRoot, static_cast<std::uint32_t>(APid));
+    }
+
+    // Whether the X input focus is on the window or inside it.
+    bool HasFocus(xcb_window_t AWindow) {
+        const TReply<xcb_get_input_focus_reply_t> focus(xcb_get_input_focus_reply(
+            FConnection.get(), xcb_get_input_focus(FConnection.get()), nullptr));
+        for (xcb_window_t window = focus ? focus->focus : xcb_window_t{XCB_WINDOW_NONE};
+             window != XCB_WINDOW_NONE && window != FRoot; window = Parent(window)) {
+            if (window == AWindow)
+                return true;
+        }
+        return false;
+    }
+
+    // Presses the keys together and lets them go in the reverse order.
+    void Press(const std::vector<xcb_keysym_t>& AKeys) {
+        std::vector<xcb_keycode_t> codes;
+        for (const xcb_keysym_t key : AKeys)
+            codes.push_back(KeyCode(key));
+        for (const xcb_keycode_t code : codes)
+            Fake(XCB_KEY_PRESS, code);
+        for (auto code = codes.rbegin(); code != codes.rend(); ++code)
+            Fake(XCB_KEY_RELEASE, *code);
+        Sync();
+    }
+
+    // What the window shows, as the X server has it.
+    std::vector<std::uint8_t> Picture(xcb_window_t AWindow) {
+        const std::optional<xcb_rectangle_t> area = Area(AWindow);
+        if (!area)
+            return {};
+        const TReply<xcb_get_image_reply_t> image(
+            xcb_get_image_reply(FConnection.get(),
+                                xcb_get_image(FConnection.get(), XCB_IMAGE_FORMAT_Z_PIXMAP, AWindow,
+                                              0, 0, area->width, area->height, ~0U),
+                                nullptr));
+        if (!image)
+            return {};
+        const std::uint8_t* data = xcb_get_image_data(image.get());
+        return {data, data + xcb_get_image_data_length(image.get())};
+    }
+
+private:
+    void Sync() {
+        std::free(xcb_get_input_focus_reply(FConnection.get(),
+                                            xcb_get_input_focus(FConnection.get()), nullptr));
+    }
+
+    void Fake(std::uint8_t AType, xcb_keycode_t ACode) {
+        xcb_test_fake_input(FConnection.get(), AType, ACode, XCB_CURRENT_TIME, FRoot, 0, 0, 0);
+    }
+
+    xcb_keycode_t KeyCode(xcb_keysym_t AKey) {
+        const xcb_setup_t* setup = xcb_get_setup(FConnection.get());
+        const int count = setup->max_keycode - setup->min_keycode + 1;
+        const TReply<xcb_get_keyboard_mapping_reply_t> mapping(xcb_get_keyboard_mapping_reply(
+            FConnection.get(),
+            xcb_get_keyboard_mapping(FConnection.get(), setup->min_keycode,
+                                     static_cast<std::uint8_t>(count)),
+            nullptr));
+        if (!mapping)
+            return 0;
+        const xcb_keysym_t* symbols = xcb_get_keyboard_mapping_keysyms(mapping.get());
+        for (int code = 0; code < count; ++code) {
+            if (symbols[code * mapping->keysyms_per_keycode] == AKey)
+                return static_cast<xcb_keycode_t>(setup->min_keycode + code);
+        }
+        ADD_FAILURE() << "no key for keysym " << AKey;
+        return 0;
+    }
+
+    std::optional<xcb_rectangle_t> Area(xcb_window_t AWindow) {
+        const TReply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(
+            FConnection.get(), xcb_get_geometry(FConnection.get(), AWindow), nullptr));
+        if (!geometry)
+            return std::nullopt;
+        return xcb_rectangle_t{geometry->x, geometry->y, geometry->width, geometry->height};
+    }
+
+    xcb_window_t Parent(xcb_window_t AWindow) {
+        const TReply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(
+            FConnection.get(), xcb_query_tree(FConnection.get(), AWindow), nullptr));
+        return tree ? tree->parent : xcb_window_t{XCB_WINDOW_NONE};
+    }
+
+    // A window manager puts the client's window inside a frame: two levels are searched.
+    xcb_window_t Find(xcb_window_t AParent, std::uint32_t APid, int ADepth = 0) {
+        const TReply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(
+            FConnection.get(), xcb_query_tree(FConnection.get(), AParent), nullptr));
+        if (!tree)
+            return XCB_WINDOW_NONE;
+        const xcb_window_t* children = xcb_query_tree_children(tree.get());
+        for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+            if (Viewable(children[i]) && Pid(children[i]) == APid && Titled(children[i]))
+                return children[i];
+            if (ADepth == 0)
+                if (const xcb_window_t found = Find(children[i], APid, 1); found != XCB_WINDOW_NONE)
+                    return found;
+        }
+        return XCB_WINDOW_NONE;
+    }
+
+    bool Viewable(xcb_window_t AWindow) {
+        const TReply<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(
+            FConnection.get(), xcb_get_window_attributes(FConnection.get(), AWindow), nullptr));
+        return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE &&
+               attributes->override_redirect == 0;
+    }
+
+    std::uint32_t Pid(xcb_window_t AWindow) {
+        const TReply<xcb_get_property_reply_t> reply(
+            xcb_get_property_reply(FConnection.get(),
+                                   xcb_get_property(FConnection.get(), 0, AWindow,
+                                                    Atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 0, 1),
+                                   nullptr));
+        if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4)
+            return 0;
+        return *static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+    }
+
+    bool Titled(xcb_window_t AWindow) {
+        const TReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+            FConnection.get(),
+            xcb_get_property(FConnection.get(), 0, AWindow, XCB_ATOM_WM_NAME, XCB_ATOM_ANY, 0, 64),
+            nullptr));
+        return reply && xcb_get_property_value_length(reply.get()) > 0;
+    }
+
+    xcb_atom_t Atom(const char* AName) {
+        const TReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+            FConnection.get(),
+            xcb_intern_atom(FConnection.get(), 0, static_cast<std::uint16_t>(std::strlen(AName)),
+                            AName),
+            nullptr));
+        return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    }
+
+    std::unique_ptr<xcb_connection_t, TDisconnect> FConnection;
+    xcb_window_t FRoot = XCB_WINDOW_NONE;
+};
+
+} // namespace
+
+// The game started with the pointer in a corner of the screen, away from where it centres its
+// window, and its main window found once it is on screen.
+class XKeysTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(X.Connected()) << "an X server at DISPLAY";
+        X.MovePointerAway();
+        Game.setProcessChannelMode(QProcess::ForwardedChannels);
+        Game.start(QStringLiteral(STAKOR_PROGRAM),
+                   {QStringLiteral("-platform"), QStringLiteral("xcb")});
+        ASSERT_TRUE(Game.waitForStarted());
+        ASSERT_TRUE(
+            WaitFor([this] { return (Window = X.WindowOf(Game.processId())) != 0; }, StartLimit))
+            << "the main window appeared";
+        ASSERT_FALSE(X.PointerOver(Window));
+    }
+
+    void TearDown() override {
+        if (Game.state() != QProcess::NotRunning) {
+            Game.kill();
+            Game.waitForFinished();
+        }
+    }
+
+    // Waits until the picture has held still for a while, and returns it.
+    std::vector<std::uint8_t> StillPicture() {
+        std::vector<std::uint8_t> picture = X.Picture(Window);
+        TClock::time_point since = TClock::now();
+        const bool still = WaitFor(
+            [&] {
+                std::vector<std::uint8_t> now = X.Picture(Window);
+                if (now != picture) {
+                    picture = std::move(now);
+                    since = TClock::now();
+                }
+                return TClock::now() - since >= StillFor;
+            },
+            ActLimit);
+        EXPECT_TRUE(still) << "the picture held still";
+        return picture;
+    }
+
+    // Waits for the picture to change a few times over, more than a menu closing makes it.
+    bool KeepsChanging() {
+        std::vector<std::uint8_t> picture = X.Picture(Window);
+        int changes = 0;
+        return WaitFor(
+            [&] {
+                std::vector<std::uint8_t> now = X.Picture(Window);
+                if (now != picture) {
+                    picture = std::move(now);
+                    ++changes;
+                }
+                return changes >= FallingChanges;
+            },
+            ActLimit);
+    }
+
+    bool PictureBecomes(const std::function<bool(const std::vector<std::uint8_t>&)>& ATest) {
+        return WaitFor([&] { return ATest(X.Picture(Window)); }, ActLimit);
+    }
+
+    bool Quits() {
+        return Game.waitForFinished(static_cast<int>(
+                   std::chrono::duration_cast<std::chrono::milliseconds>(ActLimit).count())) &&
+               Game.exitStatus() == QProcess::NormalExit;
+    }
+
+    // One connection for every test: a bare X server resets whenever its last client leaves.
+    static inline TXServer X;
+    QProcess Game;
+    xcb_window_t Window = XCB_WINDOW_NONE;
+};
+
+// Without a window manager nothing else would give the window the keyboard: no click comes.
+TEST_F(XKeysTest, TheKeyboardIsTheGamesFromItsFirstShow) {
+    ASSERT_TRUE(WaitFor([this] { return X.HasFocus(Window); }, ActLimit))
+        << "the X input focus went to the game's window";
+
+    const std::vector<std::uint8_t> stopped = StillPicture();
+    X.Press({KeyAlt, KeyG});
+    X.Press({KeyB});
+    ASSERT_TRUE(KeepsChanging()) << "Alt+G, B began a game: the piece falls";
+
+    X.Press({KeyP});
+    const std::vector<std::uint8_t> paused = StillPicture();
+    X.Press({KeyF});
+    ASSERT_TRUE(PictureBecomes([&](const auto& APicture) { return APicture != paused; }))
+        << "F moved the piece";
+    X.Press({KeyH});
+    EXPECT_TRUE(PictureBecomes([&](const auto& APicture) { return APicture == paused; }))
+        << "H moved it back";
+    EXPECT_NE(stopped, paused) << "the piece fell before P paused the game";
+    EXPECT_TRUE(X.HasFocus(Window));
+}
+
+struct TQuitCase {
+    const char* Name;
+    std::vector<std::vector<xcb_keysym_t>> Before;
+};
+
+void PrintTo(const TQuitCase& ACase, std::ostream* AStream) {
+    *AStream << ACase.Name;
+}
+
+class XQuitTest : public XKeysTest, public testing::WithParamInterface<TQuitCase> {};
+
+// A lit menu title must not make Ctrl+Q wait for another key.
+TEST_P(XQuitTest, CtrlQEndsTheGameAtOnce) {
+    ASSERT_TRUE(WaitFor([this] { return X.HasFocus(Window); }, ActLimit));
+    for (const std::vector<xcb_keysym_t>& keys : GetParam().Before)
+        X.Press(keys);
+    X.Press({KeyControl, KeyQ});
+    ASSERT_TRUE(Quits()) << "the game ended";
+    EXPECT_EQ(Game.exitCode(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(, XQuitTest,
+                         testing::Values(TQuitCase{"Playing", {}}, TQuitCase{"LoneAlt", {{KeyAlt}}},
+                                         TQuitCase{"GameEsc", {{KeyAlt, KeyG}, {KeyEscape}}}),
+                         [](const auto& AInfo) { return std::string(AInfo.param.Name); });
