@@ -120,7 +120,7 @@ class ScaledPlacementTest : public testing::TestWithParam<TPlacementCase> {};
 TEST_P(ScaledPlacementTest, FrameIsCentredOrAtTheTopLeftToTheDevicePixel) {
     SetVariable("QT_SCALE_FACTOR", GetParam().ScaleFactor);
     SetVariable("QT_SCREEN_SCALE_FACTORS", nullptr);
-    RunAndLook([this](QWidget& AWindow) {
+    RunAndLook([](QWidget& AWindow) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&AWindow));
         const bool managed = WindowManagerRuns();
         // The window manager frames the window and moves it in several steps.

@@ -60,7 +60,8 @@ double BlackShare(const QImage& AImage) {
     for (int y = 0; y < AImage.height(); ++y)
         for (int x = 0; x < AImage.width(); ++x)
             black += (AImage.pixel(x, y) & 0xFFFFFF) == 0;
-    return AImage.isNull() ? 1 : double(black) / (qint64{AImage.width()} * AImage.height());
+    const auto area = static_cast<double>(qint64{AImage.width()} * AImage.height());
+    return AImage.isNull() ? 1 : static_cast<double>(black) / area;
 }
 
 QColor TextColour(const QWidget& AWidget) {
