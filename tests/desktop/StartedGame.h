@@ -21,10 +21,11 @@ inline void SetVariable(const char* AName, const char* AValue) {
         qputenv(AName, AValue);
 }
 
-// Starts the game on the X server, hands its main window to ALook once the event loop runs, then
+// Starts the game on the platform, hands its main window to ALook once the event loop runs, then
 // closes the window, which ends the program.
-inline void RunAndLook(const std::function<void(QWidget& AWindow)>& ALook) {
-    std::vector<std::string> words{"stakor", "-platform", "xcb"};
+inline void RunAndLook(const std::function<void(QWidget& AWindow)>& ALook,
+                       const char* APlatform = "xcb") {
+    std::vector<std::string> words{"stakor", "-platform", APlatform};
     std::vector<char*> arguments;
     for (std::string& word : words)
         arguments.push_back(word.data());

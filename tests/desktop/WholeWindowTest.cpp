@@ -1,6 +1,8 @@
 #include "Pixels.h"
 #include "StartedGame.h"
+#include "uImage.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPixmap>
@@ -149,3 +151,33 @@ INSTANTIATE_TEST_SUITE_P(
                     TRatioCase{"FontResolution72", nullptr, nullptr, true, 1},
                     TRatioCase{"ScaleFactorOneAndAHalfUnchanged", "1.5", nullptr, false, 1.5}),
     [](const auto& AInfo) { return std::string(AInfo.param.Name); });
+
+// Two screens (TwoScreens.json), the plain one set below 1 and the dense one at 1.5: the window
+// moved from one to the other and back, as a player drags it, is drawn at 1.5 and at 1.
+TEST(ScreenBelowOneTest, WindowMovedBetweenScreensIsDrawnAtOneAndAtTheOtherRatio) {
+    SetVariable("QT_SCALE_FACTOR", nullptr);
+    SetVariable("QT_SCREEN_SCALE_FACTORS", "Plain=0.5");
+    RunAndLook(
+        [](QWidget& AWindow) {
+            const auto named = [](const char* AName) -> QScreen* {
+                for (QScreen* screen : QGuiApplication::screens())
+                    if (screen->name() == QLatin1String(AName))
+                        return screen;
+                return nullptr;
+            };
+            QScreen* plain = named("Plain");
+            QScreen* dense = named("Dense");
+            ASSERT_TRUE(plain != nullptr && dense != nullptr);
+            EXPECT_EQ(plain->devicePixelRatio(), 1);
+            EXPECT_EQ(dense->devicePixelRatio(), 1.5);
+            auto& playfield = *AWindow.findChild<TImage*>(QStringLiteral("Image1"));
+            const auto drawnOn = [&AWindow, &playfield](QScreen* AScreen, QSize APixels) {
+                AWindow.move(AScreen->geometry().topLeft() + QPoint(20, 20));
+                return QTest::qWaitFor([&] { return playfield.PixelSize() == APixels; });
+            };
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&AWindow));
+            EXPECT_TRUE(drawnOn(dense, {465, 612})) << playfield.PixelSize().width();
+            EXPECT_TRUE(drawnOn(plain, {310, 408})) << playfield.PixelSize().width();
+        },
+        "offscreen:configfile=" STAKOR_TWO_SCREENS);
+}
