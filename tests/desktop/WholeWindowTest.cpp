@@ -82,28 +82,29 @@ protected:
     void SetUp() override {
         SetVariable("QT_SCALE_FACTOR", GetParam().ScaleFactor);
         SetVariable("QT_SCREEN_SCALE_FACTORS", GetParam().ScreenFactors);
-        // Retained: a bare X server forgets its resources when the last client leaves.
-        ASSERT_EQ(std::system(GetParam().LowFontDpi
-                                  ? "echo 'Xft.dpi: 72' | xrdb -retain -nocpp -merge"
-                                  : "xrdb -retain -nocpp -remove"),
+        KeepServer();
+        ASSERT_EQ(std::system(GetParam().LowFontDpi ? "echo 'Xft.dpi: 72' | xrdb -nocpp -merge"
+                                                    : "xrdb -nocpp -remove"),
                   0)
             << "xrdb (package x11-xserver-utils) loads the X resources";
     }
-    void TearDown() override { static_cast<void>(std::system("xrdb -retain -nocpp -remove")); }
+    void TearDown() override { static_cast<void>(std::system("xrdb -nocpp -remove")); }
 
     void Look(QWidget& AWindow, TSeen& ASeen) {
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&AWindow));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&AWindow, Patience));
         ASeen.Window = &AWindow;
         ASeen.Ratio = AWindow.devicePixelRatioF();
         ASeen.Client = AWindow.geometry();
         // The server may show the first paint a moment after the exposure.
-        static_cast<void>(QTest::qWaitFor([&ASeen] {
-            ASeen.Screen = ASeen.Window->screen()
-                               ->grabWindow(0, ASeen.Client.x(), ASeen.Client.y(),
-                                            ASeen.Client.width(), ASeen.Client.height())
-                               .toImage();
-            return BlackShare(ASeen.Screen) < MostBlack;
-        }));
+        static_cast<void>(QTest::qWaitFor(
+            [&ASeen] {
+                ASeen.Screen = ASeen.Window->screen()
+                                   ->grabWindow(0, ASeen.Client.x(), ASeen.Client.y(),
+                                                ASeen.Client.width(), ASeen.Client.height())
+                                   .toImage();
+                return BlackShare(ASeen.Screen) < MostBlack;
+            },
+            Patience));
         ExpectWhole(ASeen);
     }
 
@@ -173,9 +174,9 @@ TEST(ScreenBelowOneTest, WindowMovedBetweenScreensIsDrawnAtOneAndAtTheOtherRatio
             auto& playfield = *AWindow.findChild<TImage*>(QStringLiteral("Image1"));
             const auto drawnOn = [&AWindow, &playfield](QScreen* AScreen, QSize APixels) {
                 AWindow.move(AScreen->geometry().topLeft() + QPoint(20, 20));
-                return QTest::qWaitFor([&] { return playfield.PixelSize() == APixels; });
+                return QTest::qWaitFor([&] { return playfield.PixelSize() == APixels; }, Patience);
             };
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(&AWindow));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&AWindow, Patience));
             EXPECT_TRUE(drawnOn(dense, {465, 612})) << playfield.PixelSize().width();
             EXPECT_TRUE(drawnOn(plain, {310, 408})) << playfield.PixelSize().width();
         },
