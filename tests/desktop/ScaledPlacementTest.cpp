@@ -120,14 +120,16 @@ class ScaledPlacementTest : public testing::TestWithParam<TPlacementCase> {};
 TEST_P(ScaledPlacementTest, FrameIsCentredOrAtTheTopLeftToTheDevicePixel) {
     SetVariable("QT_SCALE_FACTOR", GetParam().ScaleFactor);
     SetVariable("QT_SCREEN_SCALE_FACTORS", nullptr);
-    RunAndLook([this](QWidget& AWindow) {
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&AWindow));
+    RunAndLook([](QWidget& AWindow) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&AWindow, Patience));
         const bool managed = WindowManagerRuns();
         // The window manager frames the window and moves it in several steps.
-        const bool settled = QTest::qWaitFor([&] {
-            const TShown shown = Shown(AWindow);
-            return shown.Framed == managed && Placed(shown);
-        });
+        const bool settled = QTest::qWaitFor(
+            [&] {
+                const TShown shown = Shown(AWindow);
+                return shown.Framed == managed && Placed(shown);
+            },
+            Patience);
         const TShown shown = Shown(AWindow);
         EXPECT_TRUE(settled) << shown;
         EXPECT_EQ(shown.Screen.contains(shown.Frame), GetParam().Fits) << shown;

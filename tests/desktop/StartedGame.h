@@ -10,9 +10,23 @@
 
 #include <gtest/gtest.h>
 
+#include <xcb/xcb.h>
+
 #include <functional>
 #include <string>
 #include <vector>
+
+// How long a test waits for the server, the window manager or a paint: long enough for a loaded
+// machine and the sanitizers, and spent only when something is wrong.
+constexpr int Patience = 20000;
+
+// A bare X server starts afresh when its last client leaves, forgetting its resources and
+// refusing connections meanwhile; one connection held for the whole run keeps it as it is between
+// the game's starts.
+inline void KeepServer() {
+    static xcb_connection_t* const connection = xcb_connect(nullptr, nullptr);
+    static_cast<void>(connection);
+}
 
 inline void SetVariable(const char* AName, const char* AValue) {
     if (AValue == nullptr)
@@ -21,10 +35,12 @@ inline void SetVariable(const char* AName, const char* AValue) {
         qputenv(AName, AValue);
 }
 
-// Starts the game on the X server, hands its main window to ALook once the event loop runs, then
+// Starts the game on the platform, hands its main window to ALook once the event loop runs, then
 // closes the window, which ends the program.
-inline void RunAndLook(const std::function<void(QWidget& AWindow)>& ALook) {
-    std::vector<std::string> words{"stakor", "-platform", "xcb"};
+inline void RunAndLook(const std::function<void(QWidget& AWindow)>& ALook,
+                       const char* APlatform = "xcb") {
+    KeepServer();
+    std::vector<std::string> words{"stakor", "-platform", APlatform};
     std::vector<char*> arguments;
     for (std::string& word : words)
         arguments.push_back(word.data());

@@ -1,6 +1,8 @@
 #include "Pixels.h"
 #include "StartedGame.h"
+#include "uImage.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPixmap>
@@ -60,7 +62,8 @@ double BlackShare(const QImage& AImage) {
     for (int y = 0; y < AImage.height(); ++y)
         for (int x = 0; x < AImage.width(); ++x)
             black += (AImage.pixel(x, y) & 0xFFFFFF) == 0;
-    return AImage.isNull() ? 1 : double(black) / (qint64{AImage.width()} * AImage.height());
+    const auto area = static_cast<double>(qint64{AImage.width()} * AImage.height());
+    return AImage.isNull() ? 1 : static_cast<double>(black) / area;
 }
 
 QColor TextColour(const QWidget& AWidget) {
@@ -79,28 +82,29 @@ protected:
     void SetUp() override {
         SetVariable("QT_SCALE_FACTOR", GetParam().ScaleFactor);
         SetVariable("QT_SCREEN_SCALE_FACTORS", GetParam().ScreenFactors);
-        // Retained: a bare X server forgets its resources when the last client leaves.
-        ASSERT_EQ(std::system(GetParam().LowFontDpi
-                                  ? "echo 'Xft.dpi: 72' | xrdb -retain -nocpp -merge"
-                                  : "xrdb -retain -nocpp -remove"),
+        KeepServer();
+        ASSERT_EQ(std::system(GetParam().LowFontDpi ? "echo 'Xft.dpi: 72' | xrdb -nocpp -merge"
+                                                    : "xrdb -nocpp -remove"),
                   0)
             << "xrdb (package x11-xserver-utils) loads the X resources";
     }
-    void TearDown() override { static_cast<void>(std::system("xrdb -retain -nocpp -remove")); }
+    void TearDown() override { static_cast<void>(std::system("xrdb -nocpp -remove")); }
 
     void Look(QWidget& AWindow, TSeen& ASeen) {
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&AWindow));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&AWindow, Patience));
         ASeen.Window = &AWindow;
         ASeen.Ratio = AWindow.devicePixelRatioF();
         ASeen.Client = AWindow.geometry();
         // The server may show the first paint a moment after the exposure.
-        static_cast<void>(QTest::qWaitFor([&ASeen] {
-            ASeen.Screen = ASeen.Window->screen()
-                               ->grabWindow(0, ASeen.Client.x(), ASeen.Client.y(),
-                                            ASeen.Client.width(), ASeen.Client.height())
-                               .toImage();
-            return BlackShare(ASeen.Screen) < MostBlack;
-        }));
+        static_cast<void>(QTest::qWaitFor(
+            [&ASeen] {
+                ASeen.Screen = ASeen.Window->screen()
+                                   ->grabWindow(0, ASeen.Client.x(), ASeen.Client.y(),
+                                                ASeen.Client.width(), ASeen.Client.height())
+                                   .toImage();
+                return BlackShare(ASeen.Screen) < MostBlack;
+            },
+            Patience));
         ExpectWhole(ASeen);
     }
 
@@ -148,3 +152,33 @@ INSTANTIATE_TEST_SUITE_P(
                     TRatioCase{"FontResolution72", nullptr, nullptr, true, 1},
                     TRatioCase{"ScaleFactorOneAndAHalfUnchanged", "1.5", nullptr, false, 1.5}),
     [](const auto& AInfo) { return std::string(AInfo.param.Name); });
+
+// Two screens (TwoScreens.json), the plain one set below 1 and the dense one at 1.5: the window
+// moved from one to the other and back, as a player drags it, is drawn at 1.5 and at 1.
+TEST(ScreenBelowOneTest, WindowMovedBetweenScreensIsDrawnAtOneAndAtTheOtherRatio) {
+    SetVariable("QT_SCALE_FACTOR", nullptr);
+    SetVariable("QT_SCREEN_SCALE_FACTORS", "Plain=0.5");
+    RunAndLook(
+        [](QWidget& AWindow) {
+            const auto named = [](const char* AName) -> QScreen* {
+                for (QScreen* screen : QGuiApplication::screens())
+                    if (screen->name() == QLatin1String(AName))
+                        return screen;
+                return nullptr;
+            };
+            QScreen* plain = named("Plain");
+            QScreen* dense = named("Dense");
+            ASSERT_TRUE(plain != nullptr && dense != nullptr);
+            EXPECT_EQ(plain->devicePixelRatio(), 1);
+            EXPECT_EQ(dense->devicePixelRatio(), 1.5);
+            auto& playfield = *AWindow.findChild<TImage*>(QStringLiteral("Image1"));
+            const auto drawnOn = [&AWindow, &playfield](QScreen* AScreen, QSize APixels) {
+                AWindow.move(AScreen->geometry().topLeft() + QPoint(20, 20));
+                return QTest::qWaitFor([&] { return playfield.PixelSize() == APixels; }, Patience);
+            };
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&AWindow, Patience));
+            EXPECT_TRUE(drawnOn(dense, {465, 612})) << playfield.PixelSize().width();
+            EXPECT_TRUE(drawnOn(plain, {310, 408})) << playfield.PixelSize().width();
+        },
+        "offscreen:configfile=" STAKOR_TWO_SCREENS);
+}
