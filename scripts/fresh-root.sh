@@ -41,10 +41,6 @@ fi
 source=$(cd "$(dirname "$0")/.." && pwd)
 "$source/scripts/ensure-packages.sh" checks
 
-commit=$(git -C "$source" rev-parse HEAD)
-[[ -z $(git -C "$source" status --porcelain) ]] ||
-    echo "fresh-root: the checkout has uncommitted changes; the root gets HEAD without them"
-
 work=$(mktemp -d "${TMPDIR:-/tmp}/stakor-fresh-root.XXXXXX")
 root=$work/root
 logs=${keep_logs:-$work/logs}
@@ -78,7 +74,7 @@ elapsed() { # SINCE
     echo "$((SECONDS - $1)) s"
 }
 
-echo "fresh-root: commit $commit, Debian $release ($suite)"
+echo "fresh-root: Debian $release ($suite)"
 started=$SECONDS
 mmdebstrap --variant=important --mode=root "$suite" "$root" >"$logs/mmdebstrap.log" 2>&1 || {
     tail -n 20 "$logs/mmdebstrap.log"
@@ -93,6 +89,11 @@ for tool in make g++ cc sudo git; do
 done
 echo "fresh-root: bare $suite root in $(elapsed "$started"): $count packages; no ${absent[*]}"
 
+# The checkout's HEAD as it is once the root is ready.
+commit=$(git -C "$source" rev-parse HEAD)
+echo "fresh-root: commit $commit"
+[[ -z $(git -C "$source" status --porcelain) ]] ||
+    echo "fresh-root: the checkout has uncommitted changes; the root gets HEAD without them"
 git clone --quiet --no-hardlinks "$source" "$root/root/stakor"
 git -C "$root/root/stakor" checkout --quiet --detach "$commit"
 
