@@ -12,6 +12,8 @@
 # Runs as root (through sudo otherwise), needs Debian's mirrors and takes 15 to 40 minutes on two
 # cores. Everything it starts ends by process id, and the root is removed.
 set -euo pipefail
+# Read whole before it runs, so that the checkout may change while it does.
+{
 
 readonly run_limit=$((45 * 60)) test_limit=$((3 * 60 * 60))
 readonly title='My Stakor' # the main window's title
@@ -153,8 +155,10 @@ window_mapped() {
 # the C library's checked calls where the compiler could fortify one.
 hardened() { # PROGRAM
     local problems=()
-    readelf -d "$1" | grep -qE '\(FLAGS(_1)?\).*\bNOW\b' || problems+=("no BIND_NOW")
-    readelf --dyn-syms -W "$1" | grep -qE ' __[a-z0-9_]+_chk(@|$)' || problems+=("no fortified call")
+    # grep reads all: with -q it would stop early, and readelf's broken pipe fail the test.
+    readelf -d "$1" | grep -E '\(FLAGS(_1)?\).*\bNOW\b' >/dev/null || problems+=("no BIND_NOW")
+    readelf --dyn-syms -W "$1" | grep -E ' __[a-z0-9_]+_chk(@|$)' >/dev/null ||
+        problems+=("no fortified call")
     [[ ${#problems[@]} -eq 0 ]] && return 0
     echo "fresh-root: $1: ${problems[*]}"
     return 1
@@ -211,3 +215,4 @@ if ((outcome == 0)); then
     echo "fresh-root: every check passed on a bare Debian $release root in $(elapsed 0)"
 fi
 exit "$outcome"
+}
