@@ -12,6 +12,8 @@
 # Runs as root (through sudo otherwise), needs Debian's mirrors and takes 15 to 40 minutes on two
 # cores. Everything it starts ends by process id, and the root is removed.
 set -euo pipefail
+# Read whole before it runs, so that the checkout may change while it does.
+{
 
 readonly run_limit=$((45 * 60)) test_limit=$((3 * 60 * 60))
 readonly title='My Stakor' # the main window's title
@@ -40,10 +42,6 @@ fi
 
 source=$(cd "$(dirname "$0")/.." && pwd)
 "$source/scripts/ensure-packages.sh" checks
-
-commit=$(git -C "$source" rev-parse HEAD)
-[[ -z $(git -C "$source" status --porcelain) ]] ||
-    echo "fresh-root: the checkout has uncommitted changes; the root gets HEAD without them"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/stakor-fresh-root.XXXXXX")
 root=$work/root
@@ -78,7 +76,7 @@ elapsed() { # SINCE
     echo "$((SECONDS - $1)) s"
 }
 
-echo "fresh-root: commit $commit, Debian $release ($suite)"
+echo "fresh-root: Debian $release ($suite)"
 started=$SECONDS
 mmdebstrap --variant=important --mode=root "$suite" "$root" >"$logs/mmdebstrap.log" 2>&1 || {
     tail -n 20 "$logs/mmdebstrap.log"
@@ -93,6 +91,11 @@ for tool in make g++ cc sudo git; do
 done
 echo "fresh-root: bare $suite root in $(elapsed "$started"): $count packages; no ${absent[*]}"
 
+# The checkout's HEAD as it is once the root is ready.
+commit=$(git -C "$source" rev-parse HEAD)
+echo "fresh-root: commit $commit"
+[[ -z $(git -C "$source" status --porcelain) ]] ||
+    echo "fresh-root: the checkout has uncommitted changes; the root gets HEAD without them"
 git clone --quiet --no-hardlinks "$source" "$root/root/stakor"
 git -C "$root/root/stakor" checkout --quiet --detach "$commit"
 
@@ -152,8 +155,10 @@ window_mapped() {
 # the C library's checked calls where the compiler could fortify one.
 hardened() { # PROGRAM
     local problems=()
-    readelf -d "$1" | grep -qE '\(FLAGS(_1)?\).*\bNOW\b' || problems+=("no BIND_NOW")
-    readelf --dyn-syms -W "$1" | grep -qE ' __[a-z0-9_]+_chk(@|$)' || problems+=("no fortified call")
+    # grep reads all: with -q it would stop early, and readelf's broken pipe fail the test.
+    readelf -d "$1" | grep -E '\(FLAGS(_1)?\).*\bNOW\b' >/dev/null || problems+=("no BIND_NOW")
+    readelf --dyn-syms -W "$1" | grep -E ' __[a-z0-9_]+_chk(@|$)' >/dev/null ||
+        problems+=("no fortified call")
     [[ ${#problems[@]} -eq 0 ]] && return 0
     echo "fresh-root: $1: ${problems[*]}"
     return 1
@@ -210,3 +215,4 @@ if ((outcome == 0)); then
     echo "fresh-root: every check passed on a bare Debian $release root in $(elapsed 0)"
 fi
 exit "$outcome"
+}
