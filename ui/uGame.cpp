@@ -53,9 +53,11 @@ TfrmStakor::TfrmStakor(QWidget* AOwner)
     BindHandlers();
     FKeyboard =
         std::make_unique<TKeyboardPolicy>(*this, *ui->MainMenu1, ui->ActionList1->actions());
-    // Spoken once the focus has reached its home, which would otherwise cut the words off.
-    connect(FKeyboard.get(), &TKeyboardPolicy::GameOverFocusSettled, this,
-            [this] { Announce(*ui->Panel2, ui->Label3->text()); });
+    // Spoken once the focus has reached its home, which would otherwise cut the words off; and
+    // queued, since screen readers hear of a focus moved by code only as the event loop goes on.
+    connect(
+        FKeyboard.get(), &TKeyboardPolicy::GameOverFocusSettled, this,
+        [this] { Announce(*ui->Panel2, ui->Label3->text()); }, Qt::QueuedConnection);
 
     FBoard = std::make_unique<TBoard>();
     SetBoardSize();
