@@ -208,6 +208,16 @@ void TfrmStakor::showEvent(QShowEvent* AEvent) {
     QMainWindow::showEvent(AEvent);
 }
 
+// Since Qt 6.6 a window moved to a screen of another pixel ratio may keep its size in device
+// pixels, which would crop the fixed-size form: it takes its own size back.
+bool TfrmStakor::event(QEvent* AEvent) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    if (AEvent->type() == QEvent::DevicePixelRatioChange)
+        resize(minimumSize());
+#endif
+    return QMainWindow::event(AEvent);
+}
+
 // A text field claims printable keys before shortcuts see them; the game's keys win. An open
 // menu keeps them, and so does the menu bar while it shows a title lit.
 bool TfrmStakor::eventFilter(QObject* AWatched, QEvent* AEvent) {

@@ -85,6 +85,7 @@ public:
     void About2Click();
 
 protected:
+    bool event(QEvent* AEvent) override;
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
     void showEvent(QShowEvent* AEvent) override;
 
