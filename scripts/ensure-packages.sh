@@ -25,7 +25,8 @@ game)
     ;;
 checks)
     build_dep=(build-dep ./)
-    relation=$(sed 's/#.*//' debian/checks-depends | awk 'NF { printf "%s%s", sep, $1; sep = ", " }')
+    relation=$(sed 's/#.*//' debian/checks-depends |
+        awk 'NF { printf "%s%s", sep, $1; sep = ", " }')
     ;;
 *)
     echo "usage: $0 game|checks" >&2

@@ -165,6 +165,16 @@ void TfrmStakor::showEvent(QShowEvent* AEvent) {
     QMainWindow::showEvent(AEvent);
 }
 
+// Since Qt 6.6 a window moved to a screen of another pixel ratio may keep its size in device
+// pixels, which would crop the fixed-size form: it takes its own size back.
+bool TfrmStakor::event(QEvent* AEvent) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    if (AEvent->type() == QEvent::DevicePixelRatioChange)
+        resize(minimumSize());
+#endif
+    return QMainWindow::event(AEvent);
+}
+
 void TfrmStakor::acBeginGameExecute() {
     FLevel = 1;
     FScore = 0;

@@ -65,6 +65,7 @@ public:
     void About2Click();
 
 protected:
+    bool event(QEvent* AEvent) override;
     void showEvent(QShowEvent* AEvent) override;
 
 private:

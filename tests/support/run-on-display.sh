@@ -4,9 +4,10 @@
 #   run-on-display.sh xvfb|openbox|weston COMMAND [ARGUMENT...]
 #
 # xvfb is a bare X server, openbox the same with a window manager, weston a Wayland compositor
-# with a runtime folder of its own, in a window of such an X server. The command runs with DISPLAY or WAYLAND_DISPLAY
-# set to that server, for at most RUN_ON_DISPLAY_TIMEOUT seconds (300 unless set); its exit
-# status is the script's. The X server's screen is RUN_ON_DISPLAY_SCREEN (1280x1024 unless set).
+# with a runtime folder of its own, in a window of such an X server. The command runs with
+# DISPLAY or WAYLAND_DISPLAY set to that server, for at most RUN_ON_DISPLAY_TIMEOUT seconds (300
+# unless set); its exit status is the script's. The X server's screen is RUN_ON_DISPLAY_SCREEN
+# (1280x1024 unless set).
 set -euo pipefail
 
 if [[ $# -lt 2 || ! $1 =~ ^(xvfb|openbox|weston)$ ]]; then
