@@ -119,10 +119,17 @@ expect_names Recommends fonts-wine fonts-comic-neue qt6-wayland
 
 # Errors and warnings fail; so do the infos that show a binary built or stripped unlike Debian's.
 changes=${deb%.deb}.changes
-lintian --fail-on error,warning --display-info "$changes" >"$work/lintian.log" 2>&1 || {
+# One warning is accepted by name: lintian of Debian 13 runs AppStream 1.0, which fails the
+# metainfo for the homepage that the game does not have (see check-metainfo.sh). Debian 12's
+# lintian does not know the tag, so no override can name it there.
+accepted='^W: stakor: appstream-metadata-validation-failed '
+lintian --fail-on error --display-info "$changes" >"$work/lintian.log" 2>&1 || {
     cat "$work/lintian.log" >&2
     fail "lintian rejects the upload"
 }
+if grep -E '^W: ' "$work/lintian.log" | grep -vE "$accepted" >&2; then
+    fail "lintian warns of the upload"
+fi
 if grep -E 'hardening-|binary-has-unneeded-section|unstripped' "$work/lintian.log" >&2; then
     fail "the binary is not hardened and stripped as Debian's are"
 fi

@@ -2,8 +2,7 @@
 # Checks an installed tree: exactly the game's files, each where desktops and Debian look for it.
 #   packaging/check-install.sh install BUILD_DIR PREFIX VERSION   # install afresh, then check
 #   packaging/check-install.sh check PREFIX VERSION [--debian]    # check an existing tree
-# With --debian the tree is a Debian package's, which also holds the package's own changelog and
-# lintian overrides.
+# With --debian the tree is a Debian package's, which also holds the package's own changelog.
 set -euo pipefail
 
 fail() {
@@ -44,7 +43,7 @@ expected=(games/stakor
     share/doc/stakor/copyright
     share/doc/stakor/changelog.gz)
 [[ -z "$debian" ]] ||
-    expected+=(share/doc/stakor/changelog.Debian.gz share/lintian/overrides/stakor)
+    expected+=(share/doc/stakor/changelog.Debian.gz)
 
 actual=$(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | sort)
 wanted=$(printf '%s\n' "${expected[@]}" | sort)
