@@ -213,6 +213,23 @@ QString ScreenFactorsOfAtLeastOne() {
     return raised.join(QLatin1Char(';'));
 }
 
+// Starts the application; once more with screens below a ratio of 1 raised to 1, which Qt
+// reads only as it starts. Qt takes its own options out of the arguments, so a second start gets
+// them back first.
+void StartApplication(std::optional<QApplication>& AApplication, int& AArgc, char** AArgv) {
+    const std::vector<char*> arguments(AArgv, AArgv + AArgc + 1);
+    const int argumentCount = AArgc;
+    AApplication.emplace(AArgc, AArgv);
+    const QString factors = ScreenFactorsOfAtLeastOne();
+    if (factors.isEmpty())
+        return;
+    AApplication.reset();
+    qputenv("QT_SCREEN_SCALE_FACTORS", factors.toUtf8());
+    std::copy(arguments.begin(), arguments.end(), AArgv);
+    AArgc = argumentCount;
+    AApplication.emplace(AArgc, AArgv);
+}
+
 } // namespace
 
 QString ScaleFactorError(const QString& AVariable, const QString& AValue) {
@@ -290,18 +307,8 @@ int RunStakor(int& AArgc, char** AArgv, const TBeforeShow& ABeforeShow) {
     Randomize();
     qInstallMessageHandler(PrintQtMessage);
     TPlatformMessages messages(commandLine);
-    // Qt takes its own options out of the arguments; a second start needs them again.
-    const std::vector<char*> arguments(AArgv, AArgv + AArgc + 1);
-    const int argumentCount = AArgc;
     std::optional<QApplication> application;
-    application.emplace(AArgc, AArgv);
-    if (const QString factors = ScreenFactorsOfAtLeastOne(); !factors.isEmpty()) {
-        application.reset();
-        qputenv("QT_SCREEN_SCALE_FACTORS", factors.toUtf8());
-        std::copy(arguments.begin(), arguments.end(), AArgv);
-        AArgc = argumentCount;
-        application.emplace(AArgc, AArgv);
-    }
+    StartApplication(application, AArgc, AArgv);
     if (const TCommandLine rest = LeftOver(AArgc, AArgv); rest.Command == TCommand::cmError) {
         messages.Discard();
         return Answer(rest);
