@@ -1,15 +1,18 @@
 // The floor for the key-to-pixel benchmark: a bare widget of the playfield's size that moves a
 // four-cell piece one column per F or H, put on screen by update() and paintEvent. With
 // --actions it does what the game must do instead: actions with shortcuts, and a synchronous
-// repaint of the whole field.
+// repaint of the whole field. With --bitmap it also keeps its picture as the game's image
+// widget does: drawn into a bitmap of its own when the piece moves, copied to the window when
+// it paints.
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QWidget>
 
 #include <algorithm>
-#include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -17,24 +20,27 @@ constexpr int CellWidth = 31;
 constexpr int CellHeight = 17;
 constexpr int Columns = 10;
 
+enum class TFloor { Bare, Actions, Bitmap };
+
 class TKeyFloor final : public QWidget {
 public:
-    explicit TKeyFloor(bool AActions) {
+    explicit TKeyFloor(TFloor AFloor)
+        : FFloor(AFloor) {
         setAttribute(Qt::WA_OpaquePaintEvent);
         setFixedSize(CellWidth * Columns, 408);
         setFocusPolicy(Qt::StrongFocus);
-        setWindowTitle(AActions ? QStringLiteral("Key floor with actions")
-                                : QStringLiteral("Key floor"));
-        if (AActions) {
+        setWindowTitle(AFloor == TFloor::Bare      ? QStringLiteral("Key floor")
+                       : AFloor == TFloor::Actions ? QStringLiteral("Key floor with actions")
+                                                   : QStringLiteral("Key floor with a bitmap"));
+        if (AFloor != TFloor::Bare) {
             AddAction(Qt::Key_F, -1);
             AddAction(Qt::Key_H, 1);
         }
-        FActions = AActions;
     }
 
 protected:
     void keyPressEvent(QKeyEvent* AEvent) override {
-        if (FActions || AEvent->modifiers() != Qt::NoModifier)
+        if (FFloor != TFloor::Bare || AEvent->modifiers() != Qt::NoModifier)
             return QWidget::keyPressEvent(AEvent);
         if (AEvent->key() == Qt::Key_F)
             Move(-1);
@@ -47,6 +53,15 @@ protected:
 
     void paintEvent(QPaintEvent* /*AEvent*/) override {
         QPainter painter(this);
+        if (FFloor != TFloor::Bitmap)
+            return Draw(painter);
+        if (FBitmap.isNull())
+            DrawBitmap();
+        painter.drawImage(QPoint(0, 0), FBitmap);
+    }
+
+private:
+    void Draw(QPainter& painter) const {
         painter.fillRect(rect(), QColor(0xC7, 0xE0, 0xF3));
         painter.setPen(Qt::black);
         painter.setBrush(QColor(0x59, 0xDB, 0xE6));
@@ -57,12 +72,23 @@ protected:
                              CellHeight - 1);
     }
 
-private:
+    // One bitmap pixel to one device pixel, as the game's image widget keeps it.
+    void DrawBitmap() {
+        if (FBitmap.isNull()) {
+            FBitmap = QImage(size() * devicePixelRatio(), QImage::Format_RGB32);
+            FBitmap.setDevicePixelRatio(devicePixelRatio());
+        }
+        QPainter painter(&FBitmap);
+        Draw(painter);
+    }
+
     void AddAction(Qt::Key AKey, int AStep) {
         auto* action = new QAction(this);
         action->setShortcut(AKey);
         connect(action, &QAction::triggered, this, [this, AStep] {
             Move(AStep);
+            if (FFloor == TFloor::Bitmap)
+                DrawBitmap();
             repaint();
         });
         addAction(action);
@@ -70,18 +96,22 @@ private:
 
     void Move(int AStep) { FColumn = std::clamp(FColumn + AStep, 1, Columns - 2); }
 
-    bool FActions = false;
+    const TFloor FFloor;
+    QImage FBitmap;
     int FColumn = 4;
 };
 
 } // namespace
 
 int main(int argc, char* argv[]) {
-    const bool actions = argc > 1 && std::strcmp(argv[1], "--actions") == 0;
+    const std::string_view option = argc > 1 ? argv[1] : "";
+    const TFloor kind = option == "--actions" ? TFloor::Actions
+                        : option == "--bitmap" ? TFloor::Bitmap
+                                               : TFloor::Bare;
     QApplication application(argc, argv);
-    TKeyFloor floor(actions);
-    // Beside the other floor and the game's centred window, where no window covers it.
-    floor.move(0, actions ? 520 : 0);
+    TKeyFloor floor(kind);
+    // Beside the other floors and the game's centred window, where no window covers it.
+    floor.move(kind == TFloor::Bitmap ? 960 : 0, kind == TFloor::Actions ? 520 : 0);
     floor.show();
     return QApplication::exec();
 }

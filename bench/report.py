@@ -55,15 +55,17 @@ def measure_startup(directory, runs):
 
 
 # The windows that key to pixel presses keys in, by their titles.
-KEY_WINDOWS = {"game": "My Stakor", "floor": "Key floor", "actions": "Key floor with actions"}
+KEY_WINDOWS = {"game": "My Stakor", "floor": "Key floor", "actions": "Key floor with actions",
+               "bitmap": "Key floor with a bitmap"}
 KEY_ROUND = 50
 
 
 def measure_key_to_pixel(directory, presses):
     """Milliseconds from each key press to the damage its window reports, by window; the game
-    and both floors run at once and take turns, a round of presses each."""
+    and its floors run at once and take turns, a round of presses each."""
     floor = os.path.join(directory, "stakor_key_floor")
-    programs = [[os.path.join(directory, os.pardir, "stakor")], [floor], [floor, "--actions"]]
+    programs = [[os.path.join(directory, os.pardir, "stakor")], [floor], [floor, "--actions"],
+                [floor, "--bitmap"]]
     started = [subprocess.Popen(command, stdout=subprocess.DEVNULL) for command in programs]
     try:
         result = subprocess.run([os.path.join(directory, "stakor_key_to_pixel"), str(presses),
@@ -168,6 +170,12 @@ def main():
     print(f"| Key to pixel of the floor with actions, against the bare floor "
           f"| {key['actions'] * 1000:.0f} us | {key['floor'] * 1000:.0f} us "
           f"| {key['actions'] / key['floor']:.2f}x | | | |")
+    print(f"| Key to pixel, against the floor that also keeps its picture in a bitmap "
+          f"| {key['game'] * 1000:.0f} us | {key['bitmap'] * 1000:.0f} us "
+          f"| {key['game'] / key['bitmap']:.2f}x | | | |")
+    print(f"| Key to pixel of the floor with a bitmap, against the bare floor "
+          f"| {key['bitmap'] * 1000:.0f} us | {key['floor'] * 1000:.0f} us "
+          f"| {key['bitmap'] / key['floor']:.2f}x | | | |")
     game, bare, look = (startup[name]["ms"] for name in ("game", "floor", "look"))
     print(f"| Start-up to the first painted window | {game:.0f} ms | {bare:.0f} ms "
           f"| {game / bare:.2f}x | <= 1.05x | | |")
