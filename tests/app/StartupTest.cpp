@@ -48,7 +48,8 @@ QString WithoutOffscreenChatter(const QString& AErr) {
 using TVariables = std::vector<std::pair<std::string, std::string>>;
 
 // Runs the game from a plain terminal: no platform chosen, no Wayland and the X display given.
-// The session's runtime folder is empty, as when its Wayland server has gone.
+// The session's runtime folder is empty, as when its Wayland server has gone. The locale is a
+// UTF-8 one, as a desktop's is: from Qt 6.8 on, Qt warns of any other at every start.
 TRun RunGame(const QStringList& AArguments, const char* ADisplay, const TVariables& AVariables,
              const char* AProgram = STAKOR_PROGRAM) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -57,6 +58,7 @@ TRun RunGame(const QStringList& AArguments, const char* ADisplay, const TVariabl
         environment.remove(QLatin1String(name));
     const QTemporaryDir runtime;
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     if (ADisplay != nullptr)
         environment.insert(QStringLiteral("DISPLAY"), QLatin1String(ADisplay));
     for (const auto& [name, value] : AVariables)
