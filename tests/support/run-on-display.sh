@@ -95,4 +95,12 @@ esac
 
 status=0
 timeout --kill-after=10 "${RUN_ON_DISPLAY_TIMEOUT:-300}" "$@" || status=$?
+# What the servers said goes with a failure: it is the only record of the server's side.
+if ((status != 0)); then
+    for log in "$folder"/*.log; do
+        [[ -s $log ]] || continue
+        echo "$0: ${log##*/}:" >&2
+        tail -n 50 "$log" >&2
+    done
+fi
 exit "$status"
