@@ -20,7 +20,7 @@ constexpr int CellWidth = 31;
 constexpr int CellHeight = 17;
 constexpr int Columns = 10;
 
-enum class TFloor { Bare, Actions, Bitmap };
+enum class TFloor { Bare, Actions, Bitmap, Picture };
 
 class TKeyFloor final : public QWidget {
 public:
@@ -31,7 +31,8 @@ public:
         setFocusPolicy(Qt::StrongFocus);
         setWindowTitle(AFloor == TFloor::Bare      ? QStringLiteral("Key floor")
                        : AFloor == TFloor::Actions ? QStringLiteral("Key floor with actions")
-                                                   : QStringLiteral("Key floor with a bitmap"));
+                       : AFloor == TFloor::Bitmap  ? QStringLiteral("Key floor with a bitmap")
+                                                   : QStringLiteral("Key floor with the picture"));
         if (AFloor != TFloor::Bare) {
             AddAction(Qt::Key_F, -1);
             AddAction(Qt::Key_H, 1);
@@ -63,6 +64,8 @@ protected:
 private:
     void Draw(QPainter& painter) const {
         painter.fillRect(rect(), QColor(0xC7, 0xE0, 0xF3));
+        if (FFloor == TFloor::Picture)
+            DrawGrid(painter);
         painter.setPen(Qt::black);
         painter.setBrush(QColor(0x59, 0xDB, 0xE6));
         // A triangle: three cells in a row and one above the middle.
@@ -70,6 +73,20 @@ private:
         for (const QPoint& cell : cells)
             painter.drawRect((FColumn + cell.x()) * CellWidth, cell.y() * CellHeight, CellWidth - 1,
                              CellHeight - 1);
+    }
+
+    // Every other pixel of 21 rows and 9 columns, and the floor strip below them.
+    void DrawGrid(QPainter& painter) const {
+        QPen dotted(QColor(0x1F, 0x15, 0xD0), 1);
+        dotted.setDashPattern({1, 1});
+        painter.setPen(dotted);
+        for (int line = 0; line < 21; ++line)
+            painter.drawLine(0, (4 + line) * CellHeight, width() - 1, (4 + line) * CellHeight);
+        for (int column = 1; column < Columns; ++column)
+            painter.drawLine(column * CellWidth, 4 * CellHeight, column * CellWidth, height() - 1);
+        const QRect floor(0, height() - CellHeight, width(), CellHeight);
+        painter.fillRect(floor, QColor(0xDD, 0xDD, 0xDD));
+        painter.drawRect(floor.adjusted(0, 0, -1, -1));
     }
 
     // One bitmap pixel to one device pixel, as the game's image widget keeps it.
@@ -105,13 +122,16 @@ private:
 
 int main(int argc, char* argv[]) {
     const std::string_view option = argc > 1 ? argv[1] : "";
-    const TFloor kind = option == "--actions" ? TFloor::Actions
-                        : option == "--bitmap" ? TFloor::Bitmap
-                                               : TFloor::Bare;
+    const TFloor kind = option == "--actions"   ? TFloor::Actions
+                        : option == "--bitmap"  ? TFloor::Bitmap
+                        : option == "--picture" ? TFloor::Picture
+                                                : TFloor::Bare;
     QApplication application(argc, argv);
     TKeyFloor floor(kind);
     // Beside the other floors and the game's centred window, where no window covers it.
-    floor.move(kind == TFloor::Bitmap ? 960 : 0, kind == TFloor::Actions ? 520 : 0);
+    const bool right = kind == TFloor::Bitmap || kind == TFloor::Picture;
+    const bool low = kind == TFloor::Actions || kind == TFloor::Picture;
+    floor.move(right ? 960 : 0, low ? 520 : 0);
     floor.show();
     return QApplication::exec();
 }

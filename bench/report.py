@@ -56,7 +56,7 @@ def measure_startup(directory, runs):
 
 # The windows that key to pixel presses keys in, by their titles.
 KEY_WINDOWS = {"game": "My Stakor", "floor": "Key floor", "actions": "Key floor with actions",
-               "bitmap": "Key floor with a bitmap"}
+               "bitmap": "Key floor with a bitmap", "picture": "Key floor with the picture"}
 KEY_ROUND = 50
 
 
@@ -65,7 +65,7 @@ def measure_key_to_pixel(directory, presses):
     and its floors run at once and take turns, a round of presses each."""
     floor = os.path.join(directory, "stakor_key_floor")
     programs = [[os.path.join(directory, os.pardir, "stakor")], [floor], [floor, "--actions"],
-                [floor, "--bitmap"]]
+                [floor, "--bitmap"], [floor, "--picture"]]
     started = [subprocess.Popen(command, stdout=subprocess.DEVNULL) for command in programs]
     try:
         result = subprocess.run([os.path.join(directory, "stakor_key_to_pixel"), str(presses),
@@ -176,6 +176,12 @@ def main():
     print(f"| Key to pixel of the floor with a bitmap, against the bare floor "
           f"| {key['bitmap'] * 1000:.0f} us | {key['floor'] * 1000:.0f} us "
           f"| {key['bitmap'] / key['floor']:.2f}x | | | |")
+    print(f"| Key to pixel, against the floor that paints the game's picture, grid and floor strip "
+          f"included | {key['game'] * 1000:.0f} us | {key['picture'] * 1000:.0f} us "
+          f"| {key['game'] / key['picture']:.2f}x | <= 1.05x | | |")
+    print(f"| Key to pixel of the floor with the game's picture, against the bare floor "
+          f"| {key['picture'] * 1000:.0f} us | {key['floor'] * 1000:.0f} us "
+          f"| {key['picture'] / key['floor']:.2f}x | | | |")
     game, bare, look = (startup[name]["ms"] for name in ("game", "floor", "look"))
     print(f"| Start-up to the first painted window | {game:.0f} ms | {bare:.0f} ms "
           f"| {game / bare:.2f}x | <= 1.05x | | |")
