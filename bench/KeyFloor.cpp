@@ -1,9 +1,12 @@
-// The floor for the key-to-pixel benchmark: a bare widget of the playfield's size that moves a
-// four-cell piece one column per F or H, put on screen by update() and paintEvent. With
-// --actions it does what the game must do instead: actions with shortcuts, and a synchronous
-// repaint of the whole field. With --bitmap it also keeps its picture as the game's image
-// widget does: drawn into a bitmap of its own when the piece moves, copied to the window when
-// it paints.
+// The floors for the key-to-pixel benchmark: a widget of the playfield's size that moves a
+// four-cell piece one column per F or H.
+//   (no option)  bare: the piece on a plain background, put on screen by update() and paintEvent;
+//   --actions    what the game must do besides: actions with shortcuts, and a synchronous repaint
+//                of the whole field;
+//   --picture    with actions, the picture the game shows before a game begins: the dotted grid
+//                and the floor strip besides the piece, painted in paintEvent;
+//   --bitmap     the same picture kept as the game's image widget keeps it: drawn into a bitmap
+//                of its own when the piece moves, copied into the window when it paints.
 #include <QAction>
 #include <QApplication>
 #include <QImage>
@@ -20,7 +23,7 @@ constexpr int CellWidth = 31;
 constexpr int CellHeight = 17;
 constexpr int Columns = 10;
 
-enum class TFloor { Bare, Actions, Bitmap, Picture };
+enum class TFloor { Bare, Actions, Picture, Bitmap };
 
 class TKeyFloor final : public QWidget {
 public:
@@ -31,8 +34,8 @@ public:
         setFocusPolicy(Qt::StrongFocus);
         setWindowTitle(AFloor == TFloor::Bare      ? QStringLiteral("Key floor")
                        : AFloor == TFloor::Actions ? QStringLiteral("Key floor with actions")
-                       : AFloor == TFloor::Bitmap  ? QStringLiteral("Key floor with a bitmap")
-                                                   : QStringLiteral("Key floor with the picture"));
+                       : AFloor == TFloor::Picture ? QStringLiteral("Key floor with the picture")
+                                                   : QStringLiteral("Key floor with the picture in a bitmap"));
         if (AFloor != TFloor::Bare) {
             AddAction(Qt::Key_F, -1);
             AddAction(Qt::Key_H, 1);
@@ -64,7 +67,7 @@ protected:
 private:
     void Draw(QPainter& painter) const {
         painter.fillRect(rect(), QColor(0xC7, 0xE0, 0xF3));
-        if (FFloor == TFloor::Picture)
+        if (FFloor == TFloor::Picture || FFloor == TFloor::Bitmap)
             DrawGrid(painter);
         painter.setPen(Qt::black);
         painter.setBrush(QColor(0x59, 0xDB, 0xE6));

@@ -56,7 +56,8 @@ def measure_startup(directory, runs):
 
 # The windows that key to pixel presses keys in, by their titles.
 KEY_WINDOWS = {"game": "My Stakor", "floor": "Key floor", "actions": "Key floor with actions",
-               "bitmap": "Key floor with a bitmap", "picture": "Key floor with the picture"}
+               "picture": "Key floor with the picture",
+               "bitmap": "Key floor with the picture in a bitmap"}
 KEY_ROUND = 50
 
 
@@ -65,7 +66,7 @@ def measure_key_to_pixel(directory, presses):
     and its floors run at once and take turns, a round of presses each."""
     floor = os.path.join(directory, "stakor_key_floor")
     programs = [[os.path.join(directory, os.pardir, "stakor")], [floor], [floor, "--actions"],
-                [floor, "--bitmap"], [floor, "--picture"]]
+                [floor, "--picture"], [floor, "--bitmap"]]
     started = [subprocess.Popen(command, stdout=subprocess.DEVNULL) for command in programs]
     try:
         result = subprocess.run([os.path.join(directory, "stakor_key_to_pixel"), str(presses),
@@ -167,21 +168,16 @@ def main():
     print(f"| Key to pixel, against the floor with actions and a synchronous repaint "
           f"| {key['game'] * 1000:.0f} us | {key['actions'] * 1000:.0f} us "
           f"| {key['game'] / key['actions']:.2f}x | | | |")
-    print(f"| Key to pixel of the floor with actions, against the bare floor "
-          f"| {key['actions'] * 1000:.0f} us | {key['floor'] * 1000:.0f} us "
-          f"| {key['actions'] / key['floor']:.2f}x | | | |")
-    print(f"| Key to pixel, against the floor that also keeps its picture in a bitmap "
+    print(f"| Key to pixel, against the floor that does what the game must: actions, a "
+          f"synchronous repaint, the game's picture kept in a bitmap "
           f"| {key['game'] * 1000:.0f} us | {key['bitmap'] * 1000:.0f} us "
-          f"| {key['game'] / key['bitmap']:.2f}x | | | |")
-    print(f"| Key to pixel of the floor with a bitmap, against the bare floor "
-          f"| {key['bitmap'] * 1000:.0f} us | {key['floor'] * 1000:.0f} us "
-          f"| {key['bitmap'] / key['floor']:.2f}x | | | |")
-    print(f"| Key to pixel, against the floor that paints the game's picture, grid and floor strip "
-          f"included | {key['game'] * 1000:.0f} us | {key['picture'] * 1000:.0f} us "
-          f"| {key['game'] / key['picture']:.2f}x | <= 1.05x | | |")
-    print(f"| Key to pixel of the floor with the game's picture, against the bare floor "
-          f"| {key['picture'] * 1000:.0f} us | {key['floor'] * 1000:.0f} us "
-          f"| {key['picture'] / key['floor']:.2f}x | | | |")
+          f"| {key['game'] / key['bitmap']:.2f}x | <= 1.05x | | |")
+    for name, label in (("actions", "the floor with actions"),
+                        ("picture", "the floor with actions and the game's picture"),
+                        ("bitmap", "the floor with the game's picture in a bitmap")):
+        print(f"| Key to pixel of {label}, against the bare floor "
+              f"| {key[name] * 1000:.0f} us | {key['floor'] * 1000:.0f} us "
+              f"| {key[name] / key['floor']:.2f}x | | | |")
     game, bare, look = (startup[name]["ms"] for name in ("game", "floor", "look"))
     print(f"| Start-up to the first painted window | {game:.0f} ms | {bare:.0f} ms "
           f"| {game / bare:.2f}x | <= 1.05x | | |")
