@@ -25,6 +25,21 @@ constexpr int Columns = 10;
 
 enum class TFloor { Bare, Actions, Picture, Bitmap };
 
+// The measurer finds each window by its title.
+QString Title(TFloor AFloor) {
+    switch (AFloor) {
+    case TFloor::Bare:
+        return QStringLiteral("Key floor");
+    case TFloor::Actions:
+        return QStringLiteral("Key floor with actions");
+    case TFloor::Picture:
+        return QStringLiteral("Key floor with the picture");
+    case TFloor::Bitmap:
+        return QStringLiteral("Key floor with the picture in a bitmap");
+    }
+    return {};
+}
+
 class TKeyFloor final : public QWidget {
 public:
     explicit TKeyFloor(TFloor AFloor)
@@ -32,10 +47,7 @@ public:
         setAttribute(Qt::WA_OpaquePaintEvent);
         setFixedSize(CellWidth * Columns, 408);
         setFocusPolicy(Qt::StrongFocus);
-        setWindowTitle(AFloor == TFloor::Bare      ? QStringLiteral("Key floor")
-                       : AFloor == TFloor::Actions ? QStringLiteral("Key floor with actions")
-                       : AFloor == TFloor::Picture ? QStringLiteral("Key floor with the picture")
-                                                   : QStringLiteral("Key floor with the picture in a bitmap"));
+        setWindowTitle(Title(AFloor));
         if (AFloor != TFloor::Bare) {
             AddAction(Qt::Key_F, -1);
             AddAction(Qt::Key_H, 1);
