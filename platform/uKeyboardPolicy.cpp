@@ -189,13 +189,16 @@ bool TKeyboardPolicy::BarHoldsFocusUnlit() const {
     return FBar.hasFocus() && !FBar.HasKeyboard() && QApplication::activePopupWidget() == nullptr;
 }
 
-// The window's focus is nowhere, on the bar or on a disabled control, and nothing else has the
-// keys.
-bool TKeyboardPolicy::NeedsHome() const {
-    if (MenuIsOpen() || FBar.HasKeyboard())
-        return false;
+// The window's focus is on one of its controls that can act on keys: not nowhere, not on the
+// bar and not on a disabled control.
+bool TKeyboardPolicy::FocusIsHome() const {
     const QWidget* focus = FWindow.focusWidget();
-    return focus == nullptr || focus == &FBar || !focus->isEnabled();
+    return focus != nullptr && focus != &FBar && focus->isEnabled();
+}
+
+// The focus is not home, and nothing else has the keys.
+bool TKeyboardPolicy::NeedsHome() const {
+    return !MenuIsOpen() && !FBar.HasKeyboard() && !FocusIsHome();
 }
 
 void TKeyboardPolicy::GiveKeyboardBack() {
@@ -215,8 +218,7 @@ void TKeyboardPolicy::FocusHome() {
 }
 
 void TKeyboardPolicy::SettleGameOver() {
-    const QWidget* focus = FWindow.focusWidget();
-    if (!FGameOverPending || focus == nullptr || focus == &FBar || !focus->isEnabled())
+    if (!FGameOverPending || !FocusIsHome())
         return;
     FGameOverPending = false;
     emit GameOverFocusSettled();

@@ -57,6 +57,7 @@ private:
 
     bool IsOwnShortcut(const QKeyEvent& AKey) const;
     bool BarHoldsFocusUnlit() const;
+    bool FocusIsHome() const;
     bool NeedsHome() const;
     void GiveKeyboardBack();
     void FocusHome();
