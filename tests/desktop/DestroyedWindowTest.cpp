@@ -1,4 +1,5 @@
 #include "WindowKit.h"
+#include "XcbKit.h"
 #include "uAbout.h"
 #include "uDestroyedWindows.h"
 #include "uGame.h"
@@ -15,22 +16,11 @@
 
 #include <xcb/xcb.h>
 
-#include <cstdlib>
-#include <cstring>
-#include <deque>
-#include <memory>
-#include <vector>
-
 namespace {
 
 // Generous: a loaded machine under the sanitizers takes seconds to start the game.
 constexpr int StartLimitMs = 30000;
 constexpr int EndLimitMs = 10000;
-
-struct TFreeReply {
-    void operator()(void* AReply) const { std::free(AReply); }
-};
-template <typename T> using TReply = std::unique_ptr<T, TFreeReply>;
 
 // A second client of the X server, as xdotool or a window manager would be: it finds windows
 // and destroys them behind the game's back.
@@ -44,61 +34,17 @@ public:
 
     bool Connected() const { return xcb_connection_has_error(FConnection) == 0; }
 
-    bool Viewable(xcb_window_t AWindow) {
-        const TReply<xcb_get_window_attributes_reply_t> reply(xcb_get_window_attributes_reply(
-            FConnection, xcb_get_window_attributes(FConnection, AWindow), nullptr));
-        return reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
-    }
+    bool Viewable(xcb_window_t AWindow) { return ::Viewable(FConnection, AWindow); }
 
     void Destroy(xcb_window_t AWindow) {
         xcb_destroy_window(FConnection, AWindow);
         xcb_flush(FConnection);
     }
 
-    // The mapped window that the process shows, framed by a window manager or not; none until
-    // it is on screen. The game shows one window at start-up.
-    xcb_window_t ShownWindowOf(qint64 APid) {
-        const xcb_atom_t pidAtom = Atom("_NET_WM_PID");
-        std::deque<xcb_window_t> windows{
-            xcb_setup_roots_iterator(xcb_get_setup(FConnection)).data->root};
-        while (!windows.empty()) {
-            const xcb_window_t window = windows.front();
-            windows.pop_front();
-            if (Viewable(window) && Cardinal(window, pidAtom) == std::uint32_t(APid))
-                return window;
-            for (xcb_window_t child : Children(window))
-                windows.push_back(child);
-        }
-        return XCB_WINDOW_NONE;
-    }
+    // The game shows one window at start-up.
+    xcb_window_t ShownWindowOf(qint64 APid) { return ::ShownWindowOf(FConnection, APid); }
 
 private:
-    xcb_atom_t Atom(const char* AName) {
-        const TReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-            FConnection,
-            xcb_intern_atom(FConnection, 0, static_cast<std::uint16_t>(std::strlen(AName)), AName),
-            nullptr));
-        return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    }
-
-    std::uint32_t Cardinal(xcb_window_t AWindow, xcb_atom_t AName) {
-        const TReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-            FConnection, xcb_get_property(FConnection, 0, AWindow, AName, XCB_ATOM_CARDINAL, 0, 1),
-            nullptr));
-        if (!reply || reply->format != 32 || reply->value_len != 1)
-            return 0;
-        return *static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
-    }
-
-    std::vector<xcb_window_t> Children(xcb_window_t AWindow) {
-        const TReply<xcb_query_tree_reply_t> reply(
-            xcb_query_tree_reply(FConnection, xcb_query_tree(FConnection, AWindow), nullptr));
-        if (!reply)
-            return {};
-        const xcb_window_t* children = xcb_query_tree_children(reply.get());
-        return {children, children + xcb_query_tree_children_length(reply.get())};
-    }
-
     xcb_connection_t* FConnection;
 };
 

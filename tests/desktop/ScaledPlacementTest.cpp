@@ -1,4 +1,5 @@
 #include "StartedGame.h"
+#include "XcbKit.h"
 
 #include <QGuiApplication>
 #include <QMargins>
@@ -9,31 +10,12 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
-#include <cstring>
-#include <memory>
 #include <ostream>
 
 namespace {
 
-struct TFree {
-    void operator()(void* AReply) const { std::free(AReply); }
-};
-template <typename T> using TReply = std::unique_ptr<T, TFree>;
-
 xcb_connection_t* Connection() {
     return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-}
-
-xcb_window_t Root() {
-    return xcb_setup_roots_iterator(xcb_get_setup(Connection())).data->root;
-}
-
-xcb_atom_t Atom(const char* AName) {
-    const TReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        Connection(),
-        xcb_intern_atom(Connection(), 0, static_cast<std::uint16_t>(std::strlen(AName)), AName),
-        nullptr));
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
 // What the X server shows, in device pixels: the screen, and the window with the frame the
@@ -55,15 +37,16 @@ TShown Shown(const QWidget& AWindow) {
     const auto window = static_cast<xcb_window_t>(AWindow.winId());
     const TReply<xcb_get_geometry_reply_t> geometry(
         xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr));
-    const TReply<xcb_get_geometry_reply_t> root(
-        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, Root()), nullptr));
+    const TReply<xcb_get_geometry_reply_t> root(xcb_get_geometry_reply(
+        connection, xcb_get_geometry(connection, Root(connection)), nullptr));
     const TReply<xcb_translate_coordinates_reply_t> corner(xcb_translate_coordinates_reply(
-        connection, xcb_translate_coordinates(connection, window, Root(), 0, 0), nullptr));
-    const TReply<xcb_get_property_reply_t> extents(
-        xcb_get_property_reply(connection,
-                               xcb_get_property(connection, 0, window, Atom("_NET_FRAME_EXTENTS"),
-                                                XCB_ATOM_CARDINAL, 0, 4),
-                               nullptr));
+        connection, xcb_translate_coordinates(connection, window, Root(connection), 0, 0),
+        nullptr));
+    const TReply<xcb_get_property_reply_t> extents(xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, window, Atom(connection, "_NET_FRAME_EXTENTS"),
+                         XCB_ATOM_CARDINAL, 0, 4),
+        nullptr));
     if (!geometry || !root || !corner)
         return {};
     QMargins frame;
@@ -82,8 +65,8 @@ bool WindowManagerRuns() {
     xcb_connection_t* connection = Connection();
     const TReply<xcb_get_property_reply_t> check(xcb_get_property_reply(
         connection,
-        xcb_get_property(connection, 0, Root(), Atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW,
-                         0, 1),
+        xcb_get_property(connection, 0, Root(connection),
+                         Atom(connection, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1),
         nullptr));
     return check && check->value_len == 1;
 }

@@ -1,3 +1,5 @@
+#include "XcbKit.h"
+
 #include <QProcess>
 
 #include <xcb/xcb.h>
@@ -8,7 +10,6 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -42,11 +43,6 @@ constexpr xcb_keysym_t KeyH = 'h';
 constexpr xcb_keysym_t KeyP = 'p';
 constexpr xcb_keysym_t KeyQ = 'q';
 
-struct TFreeReply {
-    void operator()(void* AReply) const { std::free(AReply); }
-};
-template <typename T> using TReply = std::unique_ptr<T, TFreeReply>;
-
 struct TDisconnect {
     void operator()(xcb_connection_t* AConnection) const { xcb_disconnect(AConnection); }
 };
@@ -67,7 +63,7 @@ public:
     TXServer()
         : FConnection(xcb_connect(nullptr, nullptr)) {
         if (xcb_connection_has_error(FConnection.get()) == 0)
-            FRoot = xcb_setup_roots_iterator(xcb_get_setup(FConnection.get())).data->root;
+            FRoot = ::Root(FConnection.get());
     }
 
     bool Connected() const { return FRoot != XCB_WINDOW_NONE; }
@@ -87,10 +83,8 @@ public:
                pointer->win_x < area->width && pointer->win_y < area->height;
     }
 
-    // The viewable window of a process that carries a title: the game's main window.
-    xcb_window_t WindowOf(std::int64_t APid) {
-        return Find(FRoot, static_cast<std::uint32_t>(APid));
-    }
+    // The game's main window.
+    xcb_window_t WindowOf(std::int64_t APid) { return ShownWindowOf(FConnection.get(), APid); }
 
     // Whether the X input focus is on the window or inside it.
     bool HasFocus(xcb_window_t AWindow) {
@@ -173,58 +167,6 @@ private:
         const TReply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(
             FConnection.get(), xcb_query_tree(FConnection.get(), AWindow), nullptr));
         return tree ? tree->parent : xcb_window_t{XCB_WINDOW_NONE};
-    }
-
-    // A window manager puts the client's window inside a frame: two levels are searched.
-    xcb_window_t Find(xcb_window_t AParent, std::uint32_t APid, int ADepth = 0) {
-        const TReply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(
-            FConnection.get(), xcb_query_tree(FConnection.get(), AParent), nullptr));
-        if (!tree)
-            return XCB_WINDOW_NONE;
-        const xcb_window_t* children = xcb_query_tree_children(tree.get());
-        for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
-            if (Viewable(children[i]) && Pid(children[i]) == APid && Titled(children[i]))
-                return children[i];
-            if (ADepth == 0)
-                if (const xcb_window_t found = Find(children[i], APid, 1); found != XCB_WINDOW_NONE)
-                    return found;
-        }
-        return XCB_WINDOW_NONE;
-    }
-
-    bool Viewable(xcb_window_t AWindow) {
-        const TReply<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(
-            FConnection.get(), xcb_get_window_attributes(FConnection.get(), AWindow), nullptr));
-        return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE &&
-               attributes->override_redirect == 0;
-    }
-
-    std::uint32_t Pid(xcb_window_t AWindow) {
-        const TReply<xcb_get_property_reply_t> reply(
-            xcb_get_property_reply(FConnection.get(),
-                                   xcb_get_property(FConnection.get(), 0, AWindow,
-                                                    Atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 0, 1),
-                                   nullptr));
-        if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4)
-            return 0;
-        return *static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
-    }
-
-    bool Titled(xcb_window_t AWindow) {
-        const TReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-            FConnection.get(),
-            xcb_get_property(FConnection.get(), 0, AWindow, XCB_ATOM_WM_NAME, XCB_ATOM_ANY, 0, 64),
-            nullptr));
-        return reply && xcb_get_property_value_length(reply.get()) > 0;
-    }
-
-    xcb_atom_t Atom(const char* AName) {
-        const TReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-            FConnection.get(),
-            xcb_intern_atom(FConnection.get(), 0, static_cast<std::uint16_t>(std::strlen(AName)),
-                            AName),
-            nullptr));
-        return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
     }
 
     std::unique_ptr<xcb_connection_t, TDisconnect> FConnection;

@@ -1,0 +1,82 @@
+#pragma once
+
+// What the tests ask the X server themselves, through a connection of theirs or Qt's: the
+// windows a process shows, and the properties and atoms they are found by.
+
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <vector>
+
+struct TFreeReply {
+    void operator()(void* AReply) const { std::free(AReply); }
+};
+// A reply of the X server, which the caller frees.
+template <typename T> using TReply = std::unique_ptr<T, TFreeReply>;
+
+inline xcb_atom_t Atom(xcb_connection_t* AConnection, const char* AName) {
+    const TReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+        AConnection,
+        xcb_intern_atom(AConnection, 0, static_cast<std::uint16_t>(std::strlen(AName)), AName),
+        nullptr));
+    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+inline xcb_window_t Root(xcb_connection_t* AConnection) {
+    return xcb_setup_roots_iterator(xcb_get_setup(AConnection)).data->root;
+}
+
+// Mapped and shown, and placed by the window manager where there is one: not a menu or a tip.
+inline bool Viewable(xcb_connection_t* AConnection, xcb_window_t AWindow) {
+    const TReply<xcb_get_window_attributes_reply_t> reply(xcb_get_window_attributes_reply(
+        AConnection, xcb_get_window_attributes(AConnection, AWindow), nullptr));
+    return reply && reply->map_state == XCB_MAP_STATE_VIEWABLE && reply->override_redirect == 0;
+}
+
+inline std::vector<xcb_window_t> Children(xcb_connection_t* AConnection, xcb_window_t AWindow) {
+    const TReply<xcb_query_tree_reply_t> reply(
+        xcb_query_tree_reply(AConnection, xcb_query_tree(AConnection, AWindow), nullptr));
+    if (!reply)
+        return {};
+    const xcb_window_t* children = xcb_query_tree_children(reply.get());
+    return {children, children + xcb_query_tree_children_length(reply.get())};
+}
+
+// The process that says it shows the window (_NET_WM_PID); 0 where it does not say.
+inline std::uint32_t PidOf(xcb_connection_t* AConnection, xcb_window_t AWindow) {
+    const TReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        AConnection,
+        xcb_get_property(AConnection, 0, AWindow, Atom(AConnection, "_NET_WM_PID"),
+                         XCB_ATOM_CARDINAL, 0, 1),
+        nullptr));
+    if (!reply || reply->format != 32 || reply->value_len != 1)
+        return 0;
+    return *static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+}
+
+inline bool Titled(xcb_connection_t* AConnection, xcb_window_t AWindow) {
+    const TReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        AConnection,
+        xcb_get_property(AConnection, 0, AWindow, XCB_ATOM_WM_NAME, XCB_ATOM_ANY, 0, 64), nullptr));
+    return reply && xcb_get_property_value_length(reply.get()) > 0;
+}
+
+// The titled window the process shows, framed by a window manager or not, nearest the root;
+// none until it is on screen.
+inline xcb_window_t ShownWindowOf(xcb_connection_t* AConnection, std::int64_t APid) {
+    std::deque<xcb_window_t> windows{Root(AConnection)};
+    while (!windows.empty()) {
+        const xcb_window_t window = windows.front();
+        windows.pop_front();
+        if (Viewable(AConnection, window) && PidOf(AConnection, window) == APid &&
+            Titled(AConnection, window))
+            return window;
+        for (const xcb_window_t child : Children(AConnection, window))
+            windows.push_back(child);
+    }
+    return XCB_WINDOW_NONE;
+}
