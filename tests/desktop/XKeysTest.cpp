@@ -1,9 +1,8 @@
-#include "XcbKit.h"
+#include "XTestKit.h"
 
 #include <QProcess>
 
 #include <xcb/xcb.h>
-#include <xcb/xtest.h>
 
 #include <gtest/gtest.h>
 
@@ -32,10 +31,6 @@ constexpr auto StillFor = 1500ms;
 // A falling piece changes the picture at every row; a menu that closes, once or twice.
 constexpr int FallingChanges = 5;
 
-// Keysyms of the keys used here; each is the first symbol of its key on any US-like keymap.
-constexpr xcb_keysym_t KeyAlt = 0xffe9;
-constexpr xcb_keysym_t KeyControl = 0xffe3;
-constexpr xcb_keysym_t KeyEscape = 0xff1b;
 constexpr xcb_keysym_t KeyB = 'b';
 constexpr xcb_keysym_t KeyF = 'f';
 constexpr xcb_keysym_t KeyG = 'g';
@@ -71,7 +66,7 @@ public:
 
     void MovePointerAway() {
         xcb_warp_pointer(FConnection.get(), XCB_WINDOW_NONE, FRoot, 0, 0, 0, 0, 0, 0);
-        Sync();
+        SyncWith(FConnection.get());
     }
 
     // Whether the pointer lies inside the window.
@@ -101,13 +96,12 @@ public:
     // Presses the keys together and lets them go in the reverse order.
     void Press(const std::vector<xcb_keysym_t>& AKeys) {
         std::vector<xcb_keycode_t> codes;
-        for (const xcb_keysym_t key : AKeys)
-            codes.push_back(KeyCode(key));
-        for (const xcb_keycode_t code : codes)
-            Fake(XCB_KEY_PRESS, code);
-        for (auto code = codes.rbegin(); code != codes.rend(); ++code)
-            Fake(XCB_KEY_RELEASE, *code);
-        Sync();
+        for (const xcb_keysym_t key : AKeys) {
+            codes.push_back(KeyCodeOf(FConnection.get(), key));
+            if (codes.back() == 0)
+                ADD_FAILURE() << "no key for keysym " << key;
+        }
+        FakeChord(FConnection.get(), codes);
     }
 
     // What the window shows, as the X server has it.
@@ -127,34 +121,6 @@ public:
     }
 
 private:
-    void Sync() {
-        std::free(xcb_get_input_focus_reply(FConnection.get(),
-                                            xcb_get_input_focus(FConnection.get()), nullptr));
-    }
-
-    void Fake(std::uint8_t AType, xcb_keycode_t ACode) {
-        xcb_test_fake_input(FConnection.get(), AType, ACode, XCB_CURRENT_TIME, FRoot, 0, 0, 0);
-    }
-
-    xcb_keycode_t KeyCode(xcb_keysym_t AKey) {
-        const xcb_setup_t* setup = xcb_get_setup(FConnection.get());
-        const int count = setup->max_keycode - setup->min_keycode + 1;
-        const TReply<xcb_get_keyboard_mapping_reply_t> mapping(xcb_get_keyboard_mapping_reply(
-            FConnection.get(),
-            xcb_get_keyboard_mapping(FConnection.get(), setup->min_keycode,
-                                     static_cast<std::uint8_t>(count)),
-            nullptr));
-        if (!mapping)
-            return 0;
-        const xcb_keysym_t* symbols = xcb_get_keyboard_mapping_keysyms(mapping.get());
-        for (int code = 0; code < count; ++code) {
-            if (symbols[code * mapping->keysyms_per_keycode] == AKey)
-                return static_cast<xcb_keycode_t>(setup->min_keycode + code);
-        }
-        ADD_FAILURE() << "no key for keysym " << AKey;
-        return 0;
-    }
-
     std::optional<xcb_rectangle_t> Area(xcb_window_t AWindow) {
         const TReply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(
             FConnection.get(), xcb_get_geometry(FConnection.get(), AWindow), nullptr));
