@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -25,6 +27,8 @@ class TMainMenu;
 //   window when it hides, however it goes; its focus starts on its first tab stop.
 // - On X11 the main window asks for the keyboard at its first show, as no click may ever come;
 //   on Wayland the compositor decides.
+// - An auto-repeat of a shortcut key that queued up while a command held the event loop (a hard
+//   drop) is discarded, as its key may be up already; every real press still acts, in order.
 class TKeyboardPolicy : public QObject {
     Q_OBJECT
 
@@ -38,6 +42,9 @@ public:
     void ShowAbout();
     // After game over has disabled the controls under the notice.
     void GameOver();
+    // A command that held the event loop has ended: the auto-repeats queued meanwhile are
+    // discarded as they come.
+    void DiscardQueuedRepeats();
 
 signals:
     // Game over's focus has found its home (Begin game); emitted once per game over, later when
@@ -56,6 +63,8 @@ private:
     void AboutHidden();
 
     bool IsOwnShortcut(const QKeyEvent& AKey) const;
+    void NoteStamp(const QKeyEvent& AKey);
+    bool IsQueuedRepeat(const QKeyEvent& AKey) const;
     bool BarHoldsFocusUnlit() const;
     bool FocusIsHome() const;
     bool NeedsHome() const;
@@ -71,4 +80,10 @@ private:
     QPointer<QWidget> FHome;
     bool FShown = false;
     bool FGameOverPending = false;
+    // How far the clock that stamps input events runs ahead of ours, in milliseconds modulo
+    // 2^32; unknown until a key comes.
+    std::optional<std::uint32_t> FInputClockAhead;
+    // When the held event loop came back, on that clock: until a key stamped later comes,
+    // repeats are the queued ones.
+    std::optional<std::uint32_t> FQueuedUntil;
 };

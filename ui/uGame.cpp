@@ -205,6 +205,7 @@ void TfrmStakor::acDownExecute() {
     PieceLanded();
     if (FBoard->State() != bsGameOver)
         SetTimerEnabled(true);
+    FKeyboard->DiscardQueuedRepeats();
 }
 
 void TfrmStakor::acLeftExecute() {
