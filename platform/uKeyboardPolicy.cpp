@@ -91,6 +91,12 @@ void TKeyboardPolicy::GameOver() {
     SettleGameOver();
 }
 
+void TKeyboardPolicy::GameBegun(const QWidget& ABegin) {
+    FGameOverPending = false;
+    if (FWindow.focusWidget() == &ABegin)
+        FocusFirstTabStop(FWindow);
+}
+
 // Input events carry the window system's clock: a repeat stamped before the loop came back
 // queued up behind it. Qt makes Wayland's repeats itself, from a timer that cannot fire while the
 // loop is held, and stamps each with its key's press.

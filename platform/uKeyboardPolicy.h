@@ -22,7 +22,8 @@ class TMainMenu;
 //   with Ctrl (Ctrl+Q) acts at once.
 // - Otherwise, whenever the main window is active, its focus is on one of its controls that can
 //   take it: the one that last had it, else the first tab stop. The bar never keeps the focus
-//   unlit, and a control disabled with the focus (game over) passes it on.
+//   unlit, and a control disabled with the focus (game over) passes it on; a game begun while
+//   Begin game has it sends it where start-up puts it.
 // - The About window takes the keyboard when a command shows it and gives it back to the main
 //   window when it hides, however it goes; its focus starts on its first tab stop.
 // - On X11 the main window asks for the keyboard at its first show, as no click may ever come;
@@ -42,6 +43,9 @@ public:
     void ShowAbout();
     // After game over has disabled the controls under the notice.
     void GameOver();
+    // After a new game has enabled them again. A focus left on ABegin, the button that begins a
+    // game, goes where start-up puts it: a stray Space or Enter would throw the new game away.
+    void GameBegun(const QWidget& ABegin);
     // A command that held the event loop has ended: the auto-repeats queued meanwhile are
     // discarded as they come.
     void DiscardQueuedRepeats();

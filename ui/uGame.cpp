@@ -184,6 +184,7 @@ void TfrmStakor::acBeginGameExecute() {
     ShowLines();
     ui->Panel1->setEnabled(true);
     ui->Panel2->setVisible(false);
+    FKeyboard->GameBegun(*ui->Button6);
     SpawnPiece();
     RedrawBoard();
     if (!dropPieceTimer->isActive())

@@ -246,10 +246,10 @@ def main():
         if not pump(lambda: find_application(pid) is not None):
             sys.exit("the game did not appear on the accessibility bus")
         check_menu_keys(find_application(pid))
-        # The focus is on a control of the covered panel, which game over disables.
+        # The focus is on a control of the covered panel, which game over disables; a new game
+        # begun from Begin game sends it back there.
         check_game_over("the first game over", game.end("end"), focus_moves=True)
-        # The focus already is on Begin game, which began the game.
-        check_game_over("game over after Begin game", game.end("again"), focus_moves=False)
+        check_game_over("game over after Begin game", game.end("again"), focus_moves=True)
     finally:
         status = game.quit() if game else None
         stop(launcher)
