@@ -41,7 +41,7 @@ public:
     void SetAboutWindow(QWidget* AAbout);
     // Brings the About window to the front with the keyboard.
     void ShowAbout();
-    // After game over has disabled the controls under the notice.
+    // As the game-over notice appears, after game over has disabled the controls under it.
     void GameOver();
     // After a new game has enabled them again. A focus left on ABegin, the button that begins a
     // game, goes where start-up puts it: a stray Space or Enter would throw the new game away.

@@ -346,12 +346,15 @@ void TfrmStakor::ApplyLevelUp(const TProgress& AProgress) {
 }
 
 void TfrmStakor::ShowGameOver() {
+    const bool noticeAppears = ui->Panel2->isHidden();
     ui->Panel1->setEnabled(false);
     ui->Label3->adjustSize();
     ui->Panel2->setVisible(true);
     SetTimerEnabled(false);
     FBoard->GameOver();
-    FKeyboard->GameOver();
+    // The landings that end the game again while the notice stays up tell nothing new.
+    if (noticeAppears)
+        FKeyboard->GameOver();
 }
 
 void TfrmStakor::SetLevel(std::int32_t ALevel) {
