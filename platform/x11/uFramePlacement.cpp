@@ -1,5 +1,7 @@
 #include "uFramePlacement.h"
 
+#include "uXcb.h"
+
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QMargins>
@@ -14,9 +16,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -24,36 +23,6 @@ namespace {
 
 // How long a first show waits for the window manager to say how large its frame will be.
 constexpr int FrameAnswerWait = 250;
-
-struct TFreeReply {
-    void operator()(void* AReply) const { std::free(AReply); }
-};
-template <typename T> using TReply = std::unique_ptr<T, TFreeReply>;
-
-xcb_atom_t Atom(xcb_connection_t* AConnection, const char* AName) {
-    const TReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        AConnection,
-        xcb_intern_atom(AConnection, 0, static_cast<std::uint16_t>(std::strlen(AName)), AName),
-        nullptr));
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-}
-
-// A property of 32-bit values; empty when the window does not have it.
-std::vector<std::uint32_t> Property(xcb_connection_t* AConnection, xcb_window_t AWindow,
-                                    xcb_atom_t AName, xcb_atom_t AType) {
-    const TReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        AConnection, xcb_get_property(AConnection, 0, AWindow, AName, AType, 0, 1024), nullptr));
-    if (!reply || reply->type != AType || reply->format != 32)
-        return {};
-    const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
-    return {values, values + reply->value_len};
-}
-
-xcb_window_t Root(xcb_connection_t* AConnection, xcb_window_t AWindow) {
-    const TReply<xcb_get_geometry_reply_t> reply(
-        xcb_get_geometry_reply(AConnection, xcb_get_geometry(AConnection, AWindow), nullptr));
-    return reply ? reply->root : xcb_window_t{XCB_WINDOW_NONE};
-}
 
 // The frame an EWMH window manager will put around a window that is not mapped yet, in device
 // pixels: asking lets the window appear where it belongs instead of jumping there once framed.
