@@ -1,3 +1,4 @@
+#include "Patience.h"
 #include "WindowKit.h"
 #include "XTestKit.h"
 #include "uBoard.h"
@@ -30,15 +31,12 @@ constexpr xcb_keysym_t KeyP = 'p';
 // queue up behind it.
 const QStringList AutoRepeat{QStringLiteral("r"),    QStringLiteral("on"),  QStringLiteral("r"),
                              QStringLiteral("rate"), QStringLiteral("250"), QStringLiteral("30")};
-// Only reached when the pieces stop falling, or the game never pauses.
-constexpr auto HandLimit = 30s;
-constexpr int PauseLimitMs = 30000;
 // Between two presses of a key: Qt takes a key let go and pressed again in the same millisecond
 // for an auto-repeat, and no hand is that fast.
 constexpr auto Between = 50ms;
 
 bool WaitFor(const std::function<bool()>& ACondition) {
-    const auto deadline = std::chrono::steady_clock::now() + HandLimit;
+    const auto deadline = std::chrono::steady_clock::now() + LongLimit();
     while (!ACondition()) {
         if (std::chrono::steady_clock::now() >= deadline)
             return false;
@@ -89,7 +87,7 @@ protected:
             done = true;
         });
         QTimer& timer = *Form.findChild<QTimer*>(QStringLiteral("dropPieceTimer"));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return done && !timer.isActive(); }, PauseLimitMs));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return done && !timer.isActive(); }, LongLimitMs()));
         hand.join();
         EXPECT_TRUE(Form.Board().State() == bsPlaying) << "the game went on";
     }
