@@ -161,6 +161,7 @@ bool TKeyboardPolicy::FilterShortcut(QKeyEvent& AKey) {
     NoteStamp(AKey);
     if (!IsOwnShortcut(AKey))
         return false;
+    // Accepted, a key runs no shortcut.
     if (IsQueuedRepeat(AKey)) {
         AKey.accept();
         return true;
