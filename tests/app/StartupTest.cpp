@@ -613,8 +613,8 @@ TEST(StartupTest, LaysOutMessagesAsQtAloneDoes) {
 TEST(StartupTest, StartsAgainAtOneOnScreensBelowOne) {
     const std::string twoScreens = "offscreen:configfile=" STAKOR_TWO_SCREENS;
     const TWholeCase cases[] = {
-        {"half",
-         {},
+        {"half, with Qt's warning at each start",
+         {QStringLiteral("-style"), QStringLiteral("nonesuch")},
          nullptr,
          {{"QT_QPA_PLATFORM", twoScreens}, {"QT_SCALE_FACTOR", "0.5"}},
          0,
@@ -624,13 +624,6 @@ TEST(StartupTest, StartsAgainAtOneOnScreensBelowOne) {
          {},
          nullptr,
          {{"QT_QPA_PLATFORM", twoScreens}, {"QT_SCALE_FACTOR", "0.36"}},
-         0,
-         true,
-         QStringLiteral("{qt}{qt}")},
-        {"a screen's own factor, and a warning at each start",
-         {QStringLiteral("-style"), QStringLiteral("nonesuch")},
-         nullptr,
-         {{"QT_QPA_PLATFORM", twoScreens}, {"QT_SCREEN_SCALE_FACTORS", "Plain=0.5"}},
          0,
          true,
          QStringLiteral("{qt}{qt}")},

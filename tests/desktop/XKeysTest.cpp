@@ -156,8 +156,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(X.Connected()) << "an X server at DISPLAY";
         X.MovePointerAway();
-        Game.start(QStringLiteral(STAKOR_PROGRAM),
-                   {QStringLiteral("-platform"), QStringLiteral("xcb")});
+        Game.start(QStringLiteral(STAKOR_PROGRAM), Arguments);
         ASSERT_TRUE(Game.waitForStarted());
         ASSERT_TRUE(
             WaitFor([this] { return (Window = X.WindowOf(Game.processId())) != 0; }, StartLimit))
@@ -218,6 +217,7 @@ protected:
 
     // One connection for every test: a bare X server resets whenever its last client leaves.
     static inline TXServer X;
+    QStringList Arguments{QStringLiteral("-platform"), QStringLiteral("xcb")};
     QProcess Game;
     xcb_window_t Window = XCB_WINDOW_NONE;
 };
@@ -280,7 +280,8 @@ void PrintTo(const TStreamsCase& ACase, std::ostream* AStream) {
 }
 
 // The built game started with standard streams closed, and without a runtime folder, as under su
-// or sudo: Qt warns of the folder as it starts, on standard error where that is open.
+// or sudo. Qt warns as it starts, on standard error where that is open: of a style it lacks, and
+// before Qt 6.8 of the runtime folder.
 class XStreamsTest : public XKeysTest, public testing::WithParamInterface<TStreamsCase> {
 protected:
     void SetUp() override {
@@ -288,6 +289,7 @@ protected:
         environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
         Game.setProcessEnvironment(environment);
         Game.setProcessChannelMode(QProcess::SeparateChannels);
+        Arguments << QStringLiteral("-style") << QStringLiteral("nonesuch");
         Game.setChildProcessModifier([closed = GetParam().Closed] {
             for (const int stream : closed)
                 close(stream);
@@ -324,8 +326,7 @@ TEST_P(XStreamsTest, TheGameStartsPlaysAndEnds) {
     if (Closed(STDERR_FILENO)) {
         EXPECT_EQ(Game.readAllStandardOutput().toStdString(), "") << "a warning went elsewhere";
     } else {
-        EXPECT_NE(Game.readAllStandardError().toStdString(), "")
-            << "Qt warned of the runtime folder";
+        EXPECT_NE(Game.readAllStandardError().toStdString(), "") << "Qt's warning";
     }
 }
 
