@@ -86,27 +86,19 @@ int Answer(const TCommandLine& ACommandLine) {
     return ExitUsage;
 }
 
-// The platforms as asked for, such as "xcb;wayland:option", empty for Qt's choice.
-QString Request(const TCommandLine& ACommandLine) {
-    return ACommandLine.Platform ? QString::fromStdString(*ACommandLine.Platform)
-                                 : qEnvironmentVariable("QT_QPA_PLATFORM");
-}
-
-// Whether the platform was named, rather than left to Qt; -platform "" names none.
-bool Named(const TCommandLine& ACommandLine) {
-    return ACommandLine.Platform || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
-}
-
-// The names of the platforms asked for: "xcb;wayland:option" gives xcb and wayland.
-QStringList RequestedPlatforms(const QString& ARequest) {
-    QStringList names;
-    for (const QString& entry : ARequest.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-        names << entry.section(QLatin1Char(':'), 0, 0);
-    return names;
-}
-
-bool DesktopPlatform(const QString& AName) {
-    return AName == QLatin1String("xcb") || AName.startsWith(QLatin1String("wayland"));
+// Whether Qt was to open a desktop session's display: the platform left to Qt, or each one asked
+// for, as in "xcb;wayland:option", X11's or Wayland's; -platform "" names none.
+bool ForADisplay(const TCommandLine& ACommandLine) {
+    const QString request = ACommandLine.Platform ? QString::fromStdString(*ACommandLine.Platform)
+                                                  : qEnvironmentVariable("QT_QPA_PLATFORM");
+    if (!ACommandLine.Platform && request.isEmpty())
+        return true;
+    const QStringList entries = request.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    const auto desktop = [](const QString& AEntry) {
+        const QString name = AEntry.section(QLatin1Char(':'), 0, 0);
+        return name == QLatin1String("xcb") || name.startsWith(QLatin1String("wayland"));
+    };
+    return !entries.isEmpty() && std::all_of(entries.begin(), entries.end(), desktop);
 }
 
 QString Variable(const char* AName) {
@@ -132,10 +124,7 @@ QString PlatformFailure(const TCommandLine& ACommandLine, const QString& AQtMess
         QString::fromStdString(Shortened(AQtMessage.simplified().toStdString(), LineLength));
     if (const QString platform = QGuiApplication::platformName(); !platform.isEmpty())
         return QStringLiteral("the platform \"%1\" failed: %2").arg(Quoted(platform), words);
-    const QStringList requested = RequestedPlatforms(Request(ACommandLine));
-    const bool desktop =
-        !requested.isEmpty() && std::all_of(requested.begin(), requested.end(), DesktopPlatform);
-    if (Named(ACommandLine) && !desktop)
+    if (!ForADisplay(ACommandLine))
         return words;
     return QStringLiteral("cannot open a display (%1); the game needs a desktop session")
         .arg(Displays(ACommandLine));
