@@ -1,3 +1,4 @@
+#include "Patience.h"
 #include "uCommandLine.h"
 #include "uStartup.h"
 
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr int RunLimitMs = 20000;
 // No X server listens on a display number this high.
 constexpr const char* NoSuchDisplay = ":99999";
 
@@ -77,9 +77,9 @@ TRun RunProgram(const char* AProgram, const QStringList& AArguments, const char*
     if (AOutput == TOutput::opClosed)
         program.setChildProcessModifier([] { close(STDOUT_FILENO); });
     program.start(QLatin1String(AProgram), AArguments);
-    if (!program.waitForFinished(RunLimitMs)) {
+    if (!program.waitForFinished(LongLimitMs())) {
         program.kill();
-        program.waitForFinished();
+        program.waitForFinished(LongLimitMs());
         ADD_FAILURE() << "the program did not end: it found a display, or started again and again";
         return {};
     }

@@ -1,3 +1,4 @@
+#include "Patience.h"
 #include "uBoard.h"
 #include "uForms.h"
 #include "uGame.h"
@@ -103,7 +104,7 @@ int main(int argc, char* argv[]) {
     game.SetSleep([](int) {});
     game.show();
     game.activateWindow();
-    if (!QTest::qWaitForWindowActive(&game)) {
+    if (!QTest::qWaitForWindowActive(&game, ShortLimitMs())) {
         std::cerr << "the window did not become active\n";
         return 1;
     }

@@ -11,6 +11,7 @@ and last presses the keys that the Game menu and its Begin game item tell, as a 
 Exits 1 on a failure, naming what the bus carried.
 """
 
+import math
 import os
 import subprocess
 import sys
@@ -21,8 +22,20 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, Gio, GLib  # noqa: E402
 
-# The longest wait for anything awaited on the bus; only reached when it does not come.
-WAIT_SECONDS = 20
+
+def patience():
+    """STAKOR_TEST_PATIENCE, the factor that stretches every test's limits, as
+    tests/support/Patience.h reads it: 1 where it is not a number above 0."""
+    try:
+        factor = float(os.environ.get("STAKOR_TEST_PATIENCE", "1"))
+    except ValueError:
+        return 1.0
+    return factor if math.isfinite(factor) and factor > 0 else 1.0
+
+
+# The longest wait for anything awaited on the bus; only reached when it does not come. As long
+# as the tests' limit for another program.
+WAIT_SECONDS = 20 * patience()
 LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 ASSERTIVE = 2  # ATSPI_LIVE_ASSERTIVE
 

@@ -1,3 +1,4 @@
+#include "Patience.h"
 #include "XTestKit.h"
 
 #include <QFileInfo>
@@ -30,8 +31,6 @@ namespace {
 using namespace std::chrono_literals;
 using TClock = std::chrono::steady_clock;
 
-constexpr auto StartLimit = 20s;
-constexpr auto ActLimit = 10s;
 // Longer than the slowest drop interval: a picture that holds this long shows no falling piece.
 constexpr auto StillFor = 1500ms;
 // A falling piece changes the picture at every row; a menu that closes, once or twice.
@@ -157,9 +156,9 @@ protected:
         ASSERT_TRUE(X.Connected()) << "an X server at DISPLAY";
         X.MovePointerAway();
         Game.start(QStringLiteral(STAKOR_PROGRAM), Arguments);
-        ASSERT_TRUE(Game.waitForStarted());
+        ASSERT_TRUE(Game.waitForStarted(LongLimitMs()));
         ASSERT_TRUE(
-            WaitFor([this] { return (Window = X.WindowOf(Game.processId())) != 0; }, StartLimit))
+            WaitFor([this] { return (Window = X.WindowOf(Game.processId())) != 0; }, LongLimit()))
             << "the main window appeared";
         ASSERT_FALSE(X.PointerOver(Window));
     }
@@ -167,7 +166,7 @@ protected:
     void TearDown() override {
         if (Game.state() != QProcess::NotRunning) {
             Game.kill();
-            Game.waitForFinished();
+            Game.waitForFinished(LongLimitMs());
         }
     }
 
@@ -184,7 +183,7 @@ protected:
                 }
                 return TClock::now() - since >= StillFor;
             },
-            ActLimit);
+            LongLimit());
         EXPECT_TRUE(still) << "the picture held still";
         return picture;
     }
@@ -202,17 +201,15 @@ protected:
                 }
                 return changes >= FallingChanges;
             },
-            ActLimit);
+            LongLimit());
     }
 
     bool PictureBecomes(const std::function<bool(const std::vector<std::uint8_t>&)>& ATest) {
-        return WaitFor([&] { return ATest(X.Picture(Window)); }, ActLimit);
+        return WaitFor([&] { return ATest(X.Picture(Window)); }, LongLimit());
     }
 
     bool Quits() {
-        return Game.waitForFinished(static_cast<int>(
-                   std::chrono::duration_cast<std::chrono::milliseconds>(ActLimit).count())) &&
-               Game.exitStatus() == QProcess::NormalExit;
+        return Game.waitForFinished(LongLimitMs()) && Game.exitStatus() == QProcess::NormalExit;
     }
 
     // One connection for every test: a bare X server resets whenever its last client leaves.
@@ -224,7 +221,7 @@ protected:
 
 // Without a window manager nothing else would give the window the keyboard: no click comes.
 TEST_F(XKeysTest, TheKeyboardIsTheGamesFromItsFirstShow) {
-    ASSERT_TRUE(WaitFor([this] { return X.HasFocus(Window); }, ActLimit))
+    ASSERT_TRUE(WaitFor([this] { return X.HasFocus(Window); }, LongLimit()))
         << "the X input focus went to the game's window";
 
     const std::vector<std::uint8_t> stopped = StillPicture();
@@ -257,7 +254,7 @@ class XQuitTest : public XKeysTest, public testing::WithParamInterface<TQuitCase
 
 // A lit menu title must not make Ctrl+Q wait for another key.
 TEST_P(XQuitTest, CtrlQEndsTheGameAtOnce) {
-    ASSERT_TRUE(WaitFor([this] { return X.HasFocus(Window); }, ActLimit));
+    ASSERT_TRUE(WaitFor([this] { return X.HasFocus(Window); }, LongLimit()));
     for (const std::vector<xcb_keysym_t>& keys : GetParam().Before)
         X.Press(keys);
     X.Press({KeyControl, KeyQ});
@@ -316,7 +313,7 @@ TEST_P(XStreamsTest, TheGameStartsPlaysAndEnds) {
     for (const int stream : GetParam().Closed) {
         EXPECT_EQ(OpenOn(stream), "/dev/null") << "descriptor " << stream;
     }
-    ASSERT_TRUE(WaitFor([this] { return X.HasFocus(Window); }, ActLimit));
+    ASSERT_TRUE(WaitFor([this] { return X.HasFocus(Window); }, LongLimit()));
     X.Press({KeyAlt, KeyG});
     X.Press({KeyB});
     EXPECT_TRUE(KeepsChanging()) << "Alt+G, B began a game: the piece falls";

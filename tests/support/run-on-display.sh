@@ -7,7 +7,8 @@
 # with a runtime folder of its own, in a window of such an X server. The command runs with
 # DISPLAY or WAYLAND_DISPLAY set to that server, for at most RUN_ON_DISPLAY_TIMEOUT seconds (300
 # unless set); its exit status is the script's. The X server's screen is RUN_ON_DISPLAY_SCREEN
-# (1280x1024 unless set).
+# (1280x1024 unless set). STAKOR_TEST_PATIENCE, the factor of every test's limits
+# (tests/support/Patience.h), stretches the wait for each server's start too.
 set -euo pipefail
 
 if [[ $# -lt 2 || ! $1 =~ ^(xvfb|openbox|weston)$ ]]; then
@@ -17,7 +18,9 @@ fi
 server=$1
 shift
 
-readonly ready_seconds=10
+ready_seconds=$(awk -v factor="${STAKOR_TEST_PATIENCE:-1}" \
+    'BEGIN { f = factor + 0; if (!(f > 0) || f + 1 == f) f = 1; print int(10 * f + 0.5) }')
+readonly ready_seconds
 folder=$(mktemp -d)
 pids=()
 
