@@ -181,6 +181,7 @@ void TfrmStakor::acBeginGameExecute() {
     ShowLines();
     ui->Panel1->setEnabled(true);
     ui->Panel2->setVisible(false);
+    FKeyboard->GameBegun(*ui->Button6);
     SpawnPiece();
     RedrawBoard();
     if (!dropPieceTimer->isActive())
@@ -202,6 +203,7 @@ void TfrmStakor::acDownExecute() {
     PieceLanded();
     if (FBoard->State() != bsGameOver)
         SetTimerEnabled(true);
+    FKeyboard->DiscardQueuedRepeats();
 }
 
 void TfrmStakor::acLeftExecute() {
@@ -341,12 +343,15 @@ void TfrmStakor::ApplyLevelUp(const TProgress& AProgress) {
 }
 
 void TfrmStakor::ShowGameOver() {
+    const bool noticeAppears = ui->Panel2->isHidden();
     ui->Panel1->setEnabled(false);
     ui->Label3->adjustSize();
     ui->Panel2->setVisible(true);
     SetTimerEnabled(false);
     FBoard->GameOver();
-    FKeyboard->GameOver();
+    // The landings that end the game again while the notice stays up tell nothing new.
+    if (noticeAppears)
+        FKeyboard->GameOver();
 }
 
 void TfrmStakor::SetLevel(std::int32_t ALevel) {

@@ -17,16 +17,22 @@
 
 // The main window as the player has it, for the reader on the accessibility bus, which sends one
 // command a line on standard input:
-//   end    plays the game that runs, or a new one, to its end
-//   again  begins a new game, as the Begin game button with the focus does, and plays it to its end
+//   end    plays the game that runs, or a new one, to its end, then drops a few more pieces, as a
+//          player who goes on pressing G does
+//   again  begins a new game, as the Begin game button with the focus does, and plays it to its
+//          end in the same way
 //   mark   puts a mark on the bus: everything the window sent before it has reached the reader
 //   state  prints a line: whether a game is "running", "paused" or "over", and the name of the
 //          open menu or "-"
 // It prints "ready" once its window is active; it quits at the end of its input.
 namespace {
 
+constexpr int DropsAfterTheEnd = 5;
+
 void PlayToTheEnd(TfrmStakor& AGame) {
     while (AGame.Board().State() != bsGameOver)
+        AGame.acDownExecute();
+    for (int i = 0; i < DropsAfterTheEnd; ++i)
         AGame.acDownExecute();
 }
 

@@ -6,8 +6,9 @@ from a process of its own.
 
 GAME is tests/atspi/AtspiGame.cpp's program. Run in a D-Bus session of its own (dbus-run-session)
 on a display server: this starts the AT-SPI bus launcher, listens on the bus, starts GAME, reads
-the key binding of every menu item, then has GAME end two games and checks what each end sends,
-and last presses the keys that the Game menu and its Begin game item tell, as a player does.
+the key binding of every menu item, then has GAME end two games, each followed by a few more
+drops, and checks what each end sends, and last presses the keys that the Game menu and its Begin
+game item tell, as a player does.
 Exits 1 on a failure, naming what the bus carried.
 """
 
@@ -100,9 +101,13 @@ def stop(process, ask=True):
 
 
 class Seen:
-    """One event as the bus carried it, read at once, while its source is still there."""
+    """One event as the bus carried it, read at once, while its source is still there.
 
-    def __init__(self, event):
+    A name is read as the event is handled, by when it may have changed; named_before tells
+    whether the bus had carried a change of name for the source's role before this event.
+    """
+
+    def __init__(self, event, named_roles):
         self.type = event.type
         self.detail1 = event.detail1
         self.data = event.any_data if isinstance(event.any_data, str) else None
@@ -111,19 +116,30 @@ class Seen:
             self.name = event.source.get_name()
         except GLib.Error:
             self.role, self.name = None, None
+        self.named_before = self.role in named_roles
+
+    def names(self):
+        return self.type == "object:property-change:accessible-name"
+
+    def shows(self):
+        return (self.type == "object:state-changed:showing" and self.detail1 == 1
+                and self.role in SPEAKING_ROLES)
+
+    # A screen reader reads the name as the notification shows: one shown before its name is set
+    # is heard without its words.
+    def shows_unnamed(self):
+        return self.shows() and not self.named_before
 
     def speaks_notice(self):
         if self.type == "object:announcement":
             return self.data == NOTICE
-        return (self.type == "object:state-changed:showing" and self.detail1 == 1
-                and self.role in SPEAKING_ROLES and self.name == NOTICE)
+        return self.shows() and self.named_before and self.name == NOTICE
 
     def gains_focus(self):
         return self.type == "object:state-changed:focused" and self.detail1 == 1
 
     def is_mark(self):
-        return (self.type == "object:property-change:accessible-name"
-                and self.role == Atspi.Role.APPLICATION)
+        return self.names() and self.role == Atspi.Role.APPLICATION
 
     def __str__(self):
         role = Atspi.role_get_name(self.role) if self.role is not None else "?"
@@ -133,11 +149,15 @@ class Seen:
 
 def listen(events, source):
     """Keeps the events whose source runs in the process source() names."""
+    named_roles = set()
 
     def heard(event):
         try:
             if event.source.get_process_id() == source():
-                events.append(Seen(event))
+                seen = Seen(event, named_roles)
+                events.append(seen)
+                if seen.names():
+                    named_roles.add(seen.role)
         except GLib.Error:
             pass
 
@@ -232,6 +252,9 @@ def check_game_over(what, window, focus_moves):
     print(f"{what}, what the bus carried:")
     for seen in window:
         print(f"    {seen}")
+    for seen in window:
+        if seen.shows_unnamed():
+            fail(f"{what}: a {Atspi.role_get_name(seen.role)} shows before its name is set")
     spoken = [index for index, seen in enumerate(window) if seen.speaks_notice()]
     if len(spoken) != 1:
         fail(f"{what}: {NOTICE!r} reaches a screen reader {len(spoken)} times, not once")
@@ -293,10 +316,10 @@ def main():
         if not pump(lambda: find_application(pid) is not None):
             sys.exit("the game did not appear on the accessibility bus")
         told = check_menu_keys(find_application(pid))
-        # The focus is on a control of the covered panel, which game over disables.
+        # The focus is on a control of the covered panel, which game over disables; a new game
+        # begun from Begin game sends it back there.
         check_game_over("the first game over", game.end("end"), focus_moves=True)
-        # The focus already is on Begin game, which began the game.
-        check_game_over("game over after Begin game", game.end("again"), focus_moves=False)
+        check_game_over("game over after Begin game", game.end("again"), focus_moves=True)
         check_begin_from_menu(game, told)
     finally:
         status = game.quit() if game else None

@@ -45,6 +45,31 @@ inline void FakeKey(xcb_connection_t* AConnection, std::uint8_t AType, xcb_keyco
     xcb_test_fake_input(AConnection, AType, ACode, XCB_CURRENT_TIME, Root(AConnection), 0, 0, 0);
 }
 
+// A player's hand on the keyboard: a client of its own, so that it may press and hold keys from a
+// thread of its own while the window's event loop runs. Each call returns once the server has
+// handled it.
+class TXKeyboard {
+public:
+    TXKeyboard()
+        : FConnection(xcb_connect(nullptr, nullptr)) {}
+
+    bool Connected() const { return xcb_connection_has_error(FConnection.get()) == 0; }
+    void Down(xcb_keysym_t AKey) { Fake(XCB_KEY_PRESS, AKey); }
+    void Up(xcb_keysym_t AKey) { Fake(XCB_KEY_RELEASE, AKey); }
+    void Tap(xcb_keysym_t AKey) {
+        Down(AKey);
+        Up(AKey);
+    }
+
+private:
+    void Fake(std::uint8_t AType, xcb_keysym_t AKey) {
+        FakeKey(FConnection.get(), AType, KeyCodeOf(FConnection.get(), AKey));
+        SyncWith(FConnection.get());
+    }
+
+    TConnection FConnection;
+};
+
 // Presses the keys together and lets them go in the reverse order, at once.
 inline void FakeChord(xcb_connection_t* AConnection, const std::vector<xcb_keycode_t>& ACodes) {
     for (const xcb_keycode_t code : ACodes)

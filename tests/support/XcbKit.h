@@ -1,7 +1,7 @@
 #pragma once
 
 // What the tests ask the X server themselves, through a connection of theirs or Qt's, beside the
-// game's own xcb helpers: the windows a process shows.
+// game's own xcb helpers: connections of their own, and the windows a process shows.
 
 #include "uXcb.h"
 
@@ -9,7 +9,14 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <vector>
+
+struct TDisconnect {
+    void operator()(xcb_connection_t* AConnection) const { xcb_disconnect(AConnection); }
+};
+// A connection of the test's own to the X server at DISPLAY.
+using TConnection = std::unique_ptr<xcb_connection_t, TDisconnect>;
 
 // Mapped and shown, and placed by the window manager where there is one: not a menu or a tip.
 inline bool Viewable(xcb_connection_t* AConnection, xcb_window_t AWindow) {

@@ -2,8 +2,11 @@
 #include "uAbout.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStringList>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -128,6 +131,82 @@ TEST_F(AccessibilityTest, PreviewDescribesTheNextPiece) {
     EXPECT_EQ(Description(preview), QStringLiteral("Square"));
     DropAt(1);
     EXPECT_EQ(Description(preview), QStringLiteral("L-Shape Inverse"));
+}
+
+// What screen readers are told to speak at once, wherever the focus is. From Qt 6.8 on the game
+// sends an announcement, which a handler of the test hears; before, a notification named with the
+// words appears in the window, and is looked for there, as Qt 6.4 tells a handler nothing while no
+// screen reader listens.
+class TSpoken {
+public:
+    TSpoken() { FPrevious = QAccessible::installUpdateHandler(&Heard); }
+    ~TSpoken() {
+        QAccessible::installUpdateHandler(FPrevious);
+        FAnnouncements.clear();
+    }
+    TSpoken(const TSpoken&) = delete;
+    TSpoken& operator=(const TSpoken&) = delete;
+
+    static bool Told(const QWidget& AWindow, const QString& AWords) {
+        if (FAnnouncements.contains(AWords))
+            return true;
+        for (QWidget* control : AWindow.findChildren<QWidget*>()) {
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+            if (accessible != nullptr && accessible->role() == QAccessible::Notification &&
+                control->isVisible() && accessible->text(QAccessible::Name) == AWords)
+                return true;
+        }
+        return false;
+    }
+
+private:
+    static void Heard(QAccessibleEvent* AEvent) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        if (AEvent->type() == QAccessible::Announcement)
+            FAnnouncements << static_cast<QAccessibleAnnouncementEvent*>(AEvent)->message();
+#else
+        Q_UNUSED(AEvent);
+#endif
+    }
+
+    static inline QStringList FAnnouncements;
+    QAccessible::UpdateHandler FPrevious = nullptr;
+};
+
+// Both windows shown, the main one active, with a game of Longs, which stack to the top in a few
+// drops.
+class GameOverSpokenTest : public GameFixture {
+protected:
+    void SetUp() override {
+        Form.SetAboutForm(&About);
+        ASSERT_TRUE(ShowActive(Form));
+        Fallback = tsLong;
+        BeginGame(tsLong);
+    }
+
+    void PlayToTheEnd() {
+        while (Form.Board().State() != bsGameOver)
+            Form.acDownExecute();
+        // The words go once the focus has settled, as the event loop goes on.
+        QTest::qWait(0);
+    }
+
+    TfrmAbout About;
+    TSpoken Spoken;
+};
+
+// The About window has the keyboard, but a screen reader speaks of the main window's end at once.
+TEST_F(GameOverSpokenTest, WithAboutInFrontTheFocusAndTheWordsGoAtOnce) {
+    Action("About2")->trigger();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&About, ShortLimitMs()));
+    PlayToTheEnd();
+    ASSERT_TRUE(About.isActiveWindow());
+    EXPECT_EQ(Form.focusWidget(), Button("Button6"));
+    EXPECT_TRUE(TSpoken::Told(Form, QStringLiteral("Game Over")));
+
+    Press(Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Form, ShortLimitMs()));
+    EXPECT_EQ(QApplication::focusWidget(), Button("Button6"));
 }
 
 } // namespace
