@@ -99,6 +99,7 @@ private:
     TRandomFunction FRandom;
     TSleepFunction FSleep;
     bool FShown = false;
+    qreal FRatio = 0;
 
     std::unique_ptr<TBoard> FBoard;
     std::unique_ptr<TToken> FNextToken;
