@@ -4,6 +4,7 @@
 #include "uDestroyedWindows.h"
 #include "uForms.h"
 #include "uGame.h"
+#include "uPalette.h"
 #include "uRuntime.h"
 
 #include <QApplication>
@@ -318,6 +319,7 @@ int RunStakor(int& AArgc, char** AArgv, const TBeforeShow& ABeforeShow) {
         return Fail(error);
     }
     RegisterFormFonts();
+    UseLightPalette();
     // The icon lives in a static library that nothing else refers to.
     Q_INIT_RESOURCE(stakor);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/stakor.png")));
