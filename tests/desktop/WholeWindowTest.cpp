@@ -171,7 +171,7 @@ protected:
 };
 
 TEST_P(WholeWindowTest, EveryControlAndPictureIsDrawnWhole) {
-    RunAndLook([this](QWidget& AWindow) { LookWhole(AWindow, GetParam().Ratio); });
+    RunAndLook([](QWidget& AWindow) { LookWhole(AWindow, GetParam().Ratio); });
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -227,7 +227,7 @@ class MonitorChangeTest : public testing::TestWithParam<TMonitorCase> {};
 TEST_P(MonitorChangeTest, WindowDraggedToTheOtherMonitorAndBackIsDrawnWhole) {
     SetVariable("QT_SCALE_FACTOR", nullptr);
     SetVariable("QT_SCREEN_SCALE_FACTORS", GetParam().ScreenFactors);
-    RunAndLook([this](QWidget& AWindow) {
+    RunAndLook([](QWidget& AWindow) {
         QScreen* left = NamedScreen("LEFT");
         QScreen* right = NamedScreen("RIGHT");
         ASSERT_TRUE(left != nullptr && right != nullptr) << "needs the monitors LEFT and RIGHT";
