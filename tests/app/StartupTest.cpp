@@ -1,3 +1,4 @@
+#include "Patience.h"
 #include "uStartup.h"
 
 #include <QFile>
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr int RunLimitMs = 20000;
 // No X server listens on a display number this high.
 constexpr const char* NoSuchDisplay = ":99999";
 
@@ -67,9 +67,9 @@ TRun RunGame(const QStringList& AArguments, const char* ADisplay, const TVariabl
     QProcess game;
     game.setProcessEnvironment(environment);
     game.start(QLatin1String(AProgram), AArguments);
-    if (!game.waitForFinished(RunLimitMs)) {
+    if (!game.waitForFinished(LongLimitMs())) {
         game.kill();
-        game.waitForFinished();
+        game.waitForFinished(LongLimitMs());
         ADD_FAILURE() << "the game did not end: it found a display";
         return {};
     }

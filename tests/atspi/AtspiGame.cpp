@@ -1,3 +1,4 @@
+#include "Patience.h"
 #include "uBoard.h"
 #include "uForms.h"
 #include "uGame.h"
@@ -6,6 +7,7 @@
 #include <QApplication>
 #include <QSocketNotifier>
 #include <QTest>
+#include <QTimer>
 
 #include <unistd.h>
 
@@ -18,6 +20,8 @@
 //   end    plays the game that runs, or a new one, to its end
 //   again  begins a new game, as the Begin game button with the focus does, and plays it to its end
 //   mark   puts a mark on the bus: everything the window sent before it has reached the reader
+//   state  prints a line: whether a game is "running", "paused" or "over", and the name of the
+//          open menu or "-"
 // It prints "ready" once its window is active; it quits at the end of its input.
 namespace {
 
@@ -32,6 +36,15 @@ void Mark() {
     QAccessible::updateAccessibility(&event);
 }
 
+void TellState(const TfrmStakor& AGame) {
+    const auto* timer = AGame.findChild<QTimer*>(QStringLiteral("dropPieceTimer"));
+    const char* game = AGame.Board().State() == bsGameOver ? "over"
+                       : timer->isActive()                 ? "running"
+                                                           : "paused";
+    const QWidget* menu = QApplication::activePopupWidget();
+    std::cout << game << ' ' << (menu ? menu->objectName().toStdString() : "-") << std::endl;
+}
+
 void Obey(TfrmStakor& AGame, const std::string& ACommand) {
     if (ACommand == "end") {
         PlayToTheEnd(AGame);
@@ -40,6 +53,8 @@ void Obey(TfrmStakor& AGame, const std::string& ACommand) {
         PlayToTheEnd(AGame);
     } else if (ACommand == "mark") {
         Mark();
+    } else if (ACommand == "state") {
+        TellState(AGame);
     } else {
         std::cerr << "unknown command: " << ACommand << '\n';
         QCoreApplication::exit(2);
@@ -89,7 +104,7 @@ int main(int argc, char* argv[]) {
     game.SetSleep([](int) {});
     game.show();
     game.activateWindow();
-    if (!QTest::qWaitForWindowActive(&game)) {
+    if (!QTest::qWaitForWindowActive(&game, ShortLimitMs())) {
         std::cerr << "the window did not become active\n";
         return 1;
     }

@@ -35,7 +35,8 @@ protected:
 TEST_F(SessionTest, PlayAFewKeysOpenAboutAndQuit) {
     TPaintCounter paints(Playfield());
     ASSERT_TRUE(ShowExposed(Game));
-    ASSERT_TRUE(QTest::qWaitFor([&paints] { return paints.Count > 0; })) << "playfield painted";
+    ASSERT_TRUE(QTest::qWaitFor([&paints] { return paints.Count > 0; }, ShortLimitMs()))
+        << "playfield painted";
     ASSERT_TRUE(ShowActive(Game));
 
     Press(Qt::Key_G, Qt::AltModifier);
@@ -65,7 +66,7 @@ TEST_F(SessionTest, PlayAFewKeysOpenAboutAndQuit) {
 
     Press(Qt::Key_H, Qt::AltModifier);
     Press(Qt::Key_A);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&About));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&About, ShortLimitMs()));
     ASSERT_TRUE(ShowActive(About));
     Press(Qt::Key_Escape);
     EXPECT_FALSE(About.isVisible());

@@ -3,6 +3,7 @@
 // The game started as its main() starts it, in this process, for tests that need the start-up's
 // own application object; one start per setting, since Qt reads the scale factors as it starts.
 
+#include "Patience.h"
 #include "uStartup.h"
 
 #include <QTimer>
@@ -16,9 +17,8 @@
 #include <string>
 #include <vector>
 
-// How long a test waits for the server, the window manager or a paint: long enough for a loaded
-// machine and the sanitizers, and spent only when something is wrong.
-constexpr int Patience = 20000;
+// How long a test waits for the server, the window manager or a paint of the game it started.
+inline const int Patience = LongLimitMs();
 
 // A bare X server starts afresh when its last client leaves, forgetting its resources and
 // refusing connections meanwhile; one connection held for the whole run keeps it as it is between

@@ -1,3 +1,4 @@
+#include "Patience.h"
 #include "XTestKit.h"
 
 #include <QProcess>
@@ -24,8 +25,6 @@ namespace {
 using namespace std::chrono_literals;
 using TClock = std::chrono::steady_clock;
 
-constexpr auto StartLimit = 20s;
-constexpr auto ActLimit = 10s;
 // Longer than the slowest drop interval: a picture that holds this long shows no falling piece.
 constexpr auto StillFor = 1500ms;
 // A falling piece changes the picture at every row; a menu that closes, once or twice.
@@ -151,9 +150,9 @@ protected:
         Game.setProcessChannelMode(QProcess::ForwardedChannels);
         Game.start(QStringLiteral(STAKOR_PROGRAM),
                    {QStringLiteral("-platform"), QStringLiteral("xcb")});
-        ASSERT_TRUE(Game.waitForStarted());
+        ASSERT_TRUE(Game.waitForStarted(LongLimitMs()));
         ASSERT_TRUE(
-            WaitFor([this] { return (Window = X.WindowOf(Game.processId())) != 0; }, StartLimit))
+            WaitFor([this] { return (Window = X.WindowOf(Game.processId())) != 0; }, LongLimit()))
             << "the main window appeared";
         ASSERT_FALSE(X.PointerOver(Window));
     }
@@ -161,7 +160,7 @@ protected:
     void TearDown() override {
         if (Game.state() != QProcess::NotRunning) {
             Game.kill();
-            Game.waitForFinished();
+            Game.waitForFinished(LongLimitMs());
         }
     }
 
@@ -178,7 +177,7 @@ protected:
                 }
                 return TClock::now() - since >= StillFor;
             },
-            ActLimit);
+            LongLimit());
         EXPECT_TRUE(still) << "the picture held still";
         return picture;
     }
@@ -196,17 +195,15 @@ protected:
                 }
                 return changes >= FallingChanges;
             },
-            ActLimit);
+            LongLimit());
     }
 
     bool PictureBecomes(const std::function<bool(const std::vector<std::uint8_t>&)>& ATest) {
-        return WaitFor([&] { return ATest(X.Picture(Window)); }, ActLimit);
+        return WaitFor([&] { return ATest(X.Picture(Window)); }, LongLimit());
     }
 
     bool Quits() {
-        return Game.waitForFinished(static_cast<int>(
-                   std::chrono::duration_cast<std::chrono::milliseconds>(ActLimit).count())) &&
-               Game.exitStatus() == QProcess::NormalExit;
+        return Game.waitForFinished(LongLimitMs()) && Game.exitStatus() == QProcess::NormalExit;
     }
 
     // One connection for every test: a bare X server resets whenever its last client leaves.
@@ -217,7 +214,7 @@ protected:
 
 // Without a window manager nothing else would give the window the keyboard: no click comes.
 TEST_F(XKeysTest, TheKeyboardIsTheGamesFromItsFirstShow) {
-    ASSERT_TRUE(WaitFor([this] { return X.HasFocus(Window); }, ActLimit))
+    ASSERT_TRUE(WaitFor([this] { return X.HasFocus(Window); }, LongLimit()))
         << "the X input focus went to the game's window";
 
     const std::vector<std::uint8_t> stopped = StillPicture();
@@ -250,7 +247,7 @@ class XQuitTest : public XKeysTest, public testing::WithParamInterface<TQuitCase
 
 // A lit menu title must not make Ctrl+Q wait for another key.
 TEST_P(XQuitTest, CtrlQEndsTheGameAtOnce) {
-    ASSERT_TRUE(WaitFor([this] { return X.HasFocus(Window); }, ActLimit));
+    ASSERT_TRUE(WaitFor([this] { return X.HasFocus(Window); }, LongLimit()));
     for (const std::vector<xcb_keysym_t>& keys : GetParam().Before)
         X.Press(keys);
     X.Press({KeyControl, KeyQ});

@@ -3,6 +3,8 @@
 // What the window tests share: keys pressed as the keyboard sends them, windows shown and waited
 // for, paint events counted, and the game's colours as the screen shows them.
 
+#include "Patience.h"
+
 #include <QApplication>
 #include <QKeySequence>
 #include <QTest>
@@ -28,9 +30,8 @@ inline bool KeyboardHasATarget() {
 // name a menu that has just closed. A Wayland compositor hands the keyboard back a moment after a
 // menu closes, as it would before a player's next key; on a loaded machine, seconds later.
 inline void Press(Qt::Key AKey, Qt::KeyboardModifiers AModifiers = Qt::NoModifier) {
-    constexpr int CompositorPatience = 20000;
     if (QGuiApplication::platformName() == QLatin1String("wayland"))
-        (void)QTest::qWaitFor(KeyboardHasATarget, CompositorPatience);
+        (void)QTest::qWaitFor(KeyboardHasATarget, LongLimitMs());
     if (!KeyboardHasATarget()) {
         ADD_FAILURE() << "nothing has the keyboard for "
                       << QKeySequence(AKey | AModifiers).toString().toStdString();
@@ -49,7 +50,7 @@ inline void Type(const char* AKeys) {
 // Shows a window and waits until the display server has put it on screen.
 [[nodiscard]] inline bool ShowExposed(QWidget& AWindow) {
     AWindow.show();
-    return QTest::qWaitForWindowExposed(&AWindow);
+    return QTest::qWaitForWindowExposed(&AWindow, ShortLimitMs());
 }
 
 // Shows a window and makes it the active one, as a player's click would.
@@ -58,8 +59,9 @@ inline void Type(const char* AKeys) {
     AWindow.activateWindow();
     // Where Qt cannot ask for the focus (Wayland), qWaitForWindowActive waits only until the
     // window is shown: the compositor's keyboard comes a moment later.
-    return QTest::qWaitForWindowExposed(&AWindow) &&
-           QTest::qWaitFor([&AWindow] { return QApplication::activeWindow() == &AWindow; });
+    return QTest::qWaitForWindowExposed(&AWindow, ShortLimitMs()) &&
+           QTest::qWaitFor([&AWindow] { return QApplication::activeWindow() == &AWindow; },
+                           ShortLimitMs());
 }
 
 // Counts the paint events a widget receives.

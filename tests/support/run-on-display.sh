@@ -9,7 +9,8 @@
 # unless set); its exit status is the script's. The X server's screen is RUN_ON_DISPLAY_SCREEN
 # (1280x1024 unless set); RUN_ON_DISPLAY_MONITORS splits it into monitors, as NAME=GEOMETRY
 # entries in xrandr's terms ("LEFT=1280/339x1024/271+0+0 RIGHT=1280/339x1024/271+1280+0"), one
-# monitor unless set.
+# monitor unless set. STAKOR_TEST_PATIENCE, the factor of every test's limits
+# (tests/support/Patience.h), stretches the wait for each server's start too.
 set -euo pipefail
 
 if [[ $# -lt 2 || ! $1 =~ ^(xvfb|openbox|weston)$ ]]; then
@@ -19,7 +20,9 @@ fi
 server=$1
 shift
 
-readonly ready_seconds=10
+ready_seconds=$(awk -v factor="${STAKOR_TEST_PATIENCE:-1}" \
+    'BEGIN { f = factor + 0; if (!(f > 0) || f + 1 == f) f = 1; print int(10 * f + 0.5) }')
+readonly ready_seconds
 folder=$(mktemp -d)
 pids=()
 

@@ -132,7 +132,7 @@ TEST_F(KeyboardTest, QuitEndsTheProgramByKeyAndMenuEvenWithAboutOpen) {
         QTimer watchdog;
         watchdog.setSingleShot(true);
         QObject::connect(&watchdog, &QTimer::timeout, [] { QApplication::exit(1); });
-        watchdog.start(5000);
+        watchdog.start(ShortLimitMs());
         QTimer::singleShot(0, &Form, quit);
         EXPECT_EQ(QApplication::exec(), 0) << "the event loop ended";
         EXPECT_FALSE(Form.isVisible());

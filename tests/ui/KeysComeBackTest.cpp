@@ -40,7 +40,7 @@ const TGameKey GameKeys[] = {
 enum TStart { stRunning, stPaused, stOver, stAboutOpen, stAboutClosed };
 
 bool IsActive(QWidget& AWindow) {
-    return QTest::qWaitFor([&AWindow] { return AWindow.isActiveWindow(); }, 2000);
+    return QTest::qWaitFor([&AWindow] { return AWindow.isActiveWindow(); }, ShortLimitMs());
 }
 
 } // namespace
@@ -550,7 +550,7 @@ protected:
                 const QWidget* active = QApplication::activeWindow();
                 return active != nullptr && active->isVisible();
             },
-            2000))
+            ShortLimitMs()))
             << where;
         if (QApplication::focusWidget() == Bar() && Bar()->activeAction() != nullptr)
             Press(Qt::Key_Escape);
