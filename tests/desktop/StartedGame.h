@@ -14,6 +14,7 @@
 #include <xcb/xcb.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,20 +41,25 @@ inline void SetVariable(const char* AName, const char* AValue) {
 inline void RunAndLook(const std::function<void(QWidget& AWindow)>& ALook,
                        const char* APlatform = "xcb") {
     KeepServer();
-    std::vector<std::string> words{"stakor", "-platform", APlatform};
-    std::vector<char*> arguments;
-    for (std::string& word : words)
-        arguments.push_back(word.data());
-    arguments.push_back(nullptr);
-    int count = static_cast<int>(words.size());
     bool looked = false;
-    const int status = RunStakor(count, arguments.data(), [&ALook, &looked](QWidget& AWindow) {
+    const auto look = [&ALook, &looked](QWidget& AWindow) {
         QTimer::singleShot(0, &AWindow, [&ALook, &looked, &AWindow] {
             ALook(AWindow);
             looked = true;
             AWindow.close();
         });
-    });
+    };
+    // As the program would, in this process: once more when the start-up asks.
+    std::optional<int> status;
+    for (int start = 0; start < 2 && !status; ++start) {
+        std::vector<std::string> words{"stakor", "-platform", APlatform};
+        std::vector<char*> arguments;
+        for (std::string& word : words)
+            arguments.push_back(word.data());
+        arguments.push_back(nullptr);
+        int count = static_cast<int>(words.size());
+        status = RunStakor(count, arguments.data(), look);
+    }
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(looked) << "the game ended before its window was looked at";
 }

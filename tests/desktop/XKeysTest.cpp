@@ -1,18 +1,24 @@
 #include "Patience.h"
 #include "XTestKit.h"
 
+#include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 
 #include <xcb/xcb.h>
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -144,12 +150,12 @@ private:
 // window, and its main window found once it is on screen.
 class XKeysTest : public testing::Test {
 protected:
+    XKeysTest() { Game.setProcessChannelMode(QProcess::ForwardedChannels); }
+
     void SetUp() override {
         ASSERT_TRUE(X.Connected()) << "an X server at DISPLAY";
         X.MovePointerAway();
-        Game.setProcessChannelMode(QProcess::ForwardedChannels);
-        Game.start(QStringLiteral(STAKOR_PROGRAM),
-                   {QStringLiteral("-platform"), QStringLiteral("xcb")});
+        Game.start(QStringLiteral(STAKOR_PROGRAM), Arguments);
         ASSERT_TRUE(Game.waitForStarted(LongLimitMs()));
         ASSERT_TRUE(
             WaitFor([this] { return (Window = X.WindowOf(Game.processId())) != 0; }, LongLimit()))
@@ -208,6 +214,7 @@ protected:
 
     // One connection for every test: a bare X server resets whenever its last client leaves.
     static inline TXServer X;
+    QStringList Arguments{QStringLiteral("-platform"), QStringLiteral("xcb")};
     QProcess Game;
     xcb_window_t Window = XCB_WINDOW_NONE;
 };
@@ -259,3 +266,71 @@ INSTANTIATE_TEST_SUITE_P(, XQuitTest,
                          testing::Values(TQuitCase{"Playing", {}}, TQuitCase{"LoneAlt", {{KeyAlt}}},
                                          TQuitCase{"GameEsc", {{KeyAlt, KeyG}, {KeyEscape}}}),
                          [](const auto& AInfo) { return std::string(AInfo.param.Name); });
+
+struct TStreamsCase {
+    const char* Name;
+    std::vector<int> Closed;
+};
+
+void PrintTo(const TStreamsCase& ACase, std::ostream* AStream) {
+    *AStream << ACase.Name;
+}
+
+// The built game started with standard streams closed, and without a runtime folder, as under su
+// or sudo. Qt warns as it starts, on standard error where that is open: of a style it lacks, and
+// before Qt 6.8 of the runtime folder.
+class XStreamsTest : public XKeysTest, public testing::WithParamInterface<TStreamsCase> {
+protected:
+    void SetUp() override {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        Game.setProcessEnvironment(environment);
+        Game.setProcessChannelMode(QProcess::SeparateChannels);
+        Arguments << QStringLiteral("-style") << QStringLiteral("nonesuch");
+        Game.setChildProcessModifier([closed = GetParam().Closed] {
+            for (const int stream : closed)
+                close(stream);
+        });
+        XKeysTest::SetUp();
+    }
+
+    bool Closed(int AStream) const {
+        const std::vector<int>& closed = GetParam().Closed;
+        return std::find(closed.begin(), closed.end(), AStream) != closed.end();
+    }
+
+    // What the game's descriptor AStream is open on.
+    std::string OpenOn(int AStream) const {
+        return QFileInfo(QStringLiteral("/proc/%1/fd/%2").arg(Game.processId()).arg(AStream))
+            .symLinkTarget()
+            .toStdString();
+    }
+};
+
+// Nothing the window system opens takes a closed stream's number, so nothing meant for the
+// stream, such as Qt's warning, goes into the connection to the X server instead.
+TEST_P(XStreamsTest, TheGameStartsPlaysAndEnds) {
+    for (const int stream : GetParam().Closed) {
+        EXPECT_EQ(OpenOn(stream), "/dev/null") << "descriptor " << stream;
+    }
+    ASSERT_TRUE(WaitFor([this] { return X.HasFocus(Window); }, LongLimit()));
+    X.Press({KeyAlt, KeyG});
+    X.Press({KeyB});
+    EXPECT_TRUE(KeepsChanging()) << "Alt+G, B began a game: the piece falls";
+    X.Press({KeyControl, KeyQ});
+    ASSERT_TRUE(Quits()) << "the game ended";
+    EXPECT_EQ(Game.exitCode(), 0);
+    if (Closed(STDERR_FILENO)) {
+        EXPECT_EQ(Game.readAllStandardOutput().toStdString(), "") << "a warning went elsewhere";
+    } else {
+        EXPECT_NE(Game.readAllStandardError().toStdString(), "") << "Qt's warning";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , XStreamsTest,
+    testing::Values(TStreamsCase{"InputClosed", {STDIN_FILENO}},
+                    TStreamsCase{"OutputClosed", {STDOUT_FILENO}},
+                    TStreamsCase{"ErrorClosed", {STDERR_FILENO}},
+                    TStreamsCase{"AllClosed", {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}}),
+    [](const auto& AInfo) { return std::string(AInfo.param.Name); });
