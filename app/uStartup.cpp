@@ -5,6 +5,7 @@
 #include "uDestroyedWindows.h"
 #include "uForms.h"
 #include "uGame.h"
+#include "uPalette.h"
 #include "uRuntime.h"
 
 #include <QApplication>
@@ -250,6 +251,7 @@ std::optional<int> RunStakor(int& AArgc, char** AArgv, const TBeforeShow& ABefor
     if (const QString error = ScreensError(); !error.isEmpty())
         return Fail(error);
     RegisterFormFonts();
+    UseLightPalette();
     // The icon lives in a static library that nothing else refers to.
     Q_INIT_RESOURCE(stakor);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/stakor.png")));

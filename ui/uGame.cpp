@@ -157,19 +157,23 @@ void TfrmStakor::Image1PixelSizeChanged() {
 void TfrmStakor::showEvent(QShowEvent* AEvent) {
     if (!FShown) {
         FShown = true;
+        FRatio = devicePixelRatioF();
         CenterOnScreen(*this);
     }
     QMainWindow::showEvent(AEvent);
 }
 
-// Since Qt 6.6 a window moved to a screen of another pixel ratio may keep its size in device
-// pixels, which would crop the fixed-size form: it takes its own size back.
+// A window dragged to a screen of another pixel ratio keeps its size in device pixels, which
+// crops the fixed-size form or leaves it in a corner of a larger window. Qt tells of the new ratio
+// and the new size in its own order: the size comes after the ratio on Qt 6.4 and before it on
+// 6.8. Whichever comes last, the form then takes its own size back.
 bool TfrmStakor::event(QEvent* AEvent) {
-#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
-    if (AEvent->type() == QEvent::DevicePixelRatioChange)
+    const bool handled = QMainWindow::event(AEvent);
+    if (FShown && size() != minimumSize() && devicePixelRatioF() != FRatio) {
+        FRatio = devicePixelRatioF();
         resize(minimumSize());
-#endif
-    return QMainWindow::event(AEvent);
+    }
+    return handled;
 }
 
 void TfrmStakor::acBeginGameExecute() {

@@ -7,7 +7,9 @@
 # with a runtime folder of its own, in a window of such an X server. The command runs with
 # DISPLAY or WAYLAND_DISPLAY set to that server, for at most RUN_ON_DISPLAY_TIMEOUT seconds (300
 # unless set); its exit status is the script's. The X server's screen is RUN_ON_DISPLAY_SCREEN
-# (1280x1024 unless set). STAKOR_TEST_PATIENCE, the factor of every test's limits
+# (1280x1024 unless set); RUN_ON_DISPLAY_MONITORS splits it into monitors, as NAME=GEOMETRY
+# entries in xrandr's terms ("LEFT=1280/339x1024/271+0+0 RIGHT=1280/339x1024/271+1280+0"), one
+# monitor unless set. STAKOR_TEST_PATIENCE, the factor of every test's limits
 # (tests/support/Patience.h), stretches the wait for each server's start too.
 set -euo pipefail
 
@@ -57,14 +59,26 @@ wait_until() {
 }
 
 start_x_server() {
-    # -displayfd picks a display no other server holds and writes its number once it is ready.
-    Xvfb -displayfd 3 -screen 0 "${RUN_ON_DISPLAY_SCREEN:-1280x1024}x24" -nolisten tcp 3>"$folder/display" \
-        >"$folder/xvfb.log" 2>&1 &
+    # -displayfd picks a display no other server holds and writes its number once it is ready. A
+    # server that starts afresh when its last client leaves would forget its monitors.
+    Xvfb -displayfd 3 -screen 0 "${RUN_ON_DISPLAY_SCREEN:-1280x1024}x24" -nolisten tcp \
+        ${RUN_ON_DISPLAY_MONITORS:+-noreset} 3>"$folder/display" >"$folder/xvfb.log" 2>&1 &
     pids+=($!)
     wait_until Xvfb "$!" grep -q '^[0-9]' "$folder/display"
     DISPLAY=:$(head -n 1 "$folder/display")
     export DISPLAY
     unset WAYLAND_DISPLAY
+    set_monitors
+}
+
+# The first monitor takes the server's one output, "screen", and with it the place of the monitor
+# that spans the whole screen.
+set_monitors() {
+    local output=screen entry
+    for entry in ${RUN_ON_DISPLAY_MONITORS:-}; do
+        xrandr --setmonitor "${entry%%=*}" "${entry#*=}" "$output" >>"$folder/xrandr.log"
+        output=none
+    done
 }
 
 start_window_manager() {
