@@ -86,24 +86,22 @@ bootstrap() { # [APT-OPTION]
         >"$logs/mmdebstrap.log" 2>&1
 }
 
+# Unstable's Release file is valid for a week, so a mirror that keeps one day's unstable serves it
+# past its date; that is accepted for unstable alone. A stable release's past its date is a stale
+# mirror.
+unstable_expired() {
+    [[ $release == unstable ]] && grep -qE 'Release file for .* is expired' "$logs/mmdebstrap.log"
+}
+
 echo "fresh-root: Debian $release ($suite)"
 started=$SECONDS
-if ! bootstrap; then
-    # A mirror may serve unstable's Release file after its Valid-Until date, unstable being
-    # published anew every few hours; for a stable release that would be a stale mirror.
-    if [[ $release == unstable ]] &&
-        grep -qE 'Release file for .* is expired' "$logs/mmdebstrap.log"; then
-        echo "fresh-root: the mirror's Release file for unstable is past its Valid-Until date;" \
-            "accepted for unstable, in the root's apt configuration too"
-        bootstrap 'Acquire::Check-Valid-Until "false"' || exit_status=$?
-    else
-        exit_status=1
-    fi
-    if [[ -n "${exit_status:-}" ]]; then
-        tail -n 20 "$logs/mmdebstrap.log"
-        echo "fresh-root: mmdebstrap failed"
-        exit 1
-    fi
+if ! bootstrap && ! { unstable_expired &&
+    echo "fresh-root: the mirror's Release file for unstable is past its Valid-Until date;" \
+        "accepted for unstable, in the root's apt configuration too" &&
+    bootstrap 'Acquire::Check-Valid-Until "false"'; }; then
+    tail -n 20 "$logs/mmdebstrap.log"
+    echo "fresh-root: mmdebstrap failed"
+    exit 1
 fi
 count=$(chroot "$root" dpkg-query -W -f='${db:Status-Abbrev}\n' | grep -c '^ii')
 absent=()
