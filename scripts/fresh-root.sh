@@ -132,24 +132,25 @@ display=$(head -n 1 "$work/display")
 # The root's own X servers must not take this display's number.
 echo "$xvfb_pid" >"$root/tmp/.X$display-lock"
 
-# Runs COMMAND in the root's clone, in a process group of its own, with the environment of a
-# root login; stops it after LIMIT seconds, or as soon as WATCH (a function, if given) succeeds.
-# It runs in a mount namespace of its own, so what is mounted into the root goes away with it.
-run_in_root() { # NAME LIMIT WATCH COMMAND
-    local name=$1 limit=$2 watch=$3 command=$4 start=$SECONDS status=0 watched=
+# Runs PROGRAM in a process group of its own; stops it after LIMIT seconds, or as soon as WATCH
+# (a function, if given) succeeds. It runs in a mount namespace of its own, in which the root has
+# what a system's commands expect and this script's X server, so what is mounted into the root
+# goes away with it.
+run_with_root() { # NAME LIMIT WATCH PROGRAM [ARGUMENT...]
+    local name=$1 limit=$2 watch=$3 start=$SECONDS status=0 watched=
+    shift 3
     setsid unshare --mount --propagation private -- sh -c '
         set -e
-        root=$1 display=$2 path=$3
-        shift 3
+        root=$1 display=$2
+        shift 2
         mount -t proc proc "$root/proc"
         mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm"
         mount -t devpts -o newinstance,ptmxmode=0666 devpts "$root/dev/pts"
         mkdir -p "$root/tmp/.X11-unix"
         touch "$root/tmp/.X11-unix/X$display"
         mount --bind "/tmp/.X11-unix/X$display" "$root/tmp/.X11-unix/X$display"
-        exec chroot "$root" /usr/bin/env -i HOME=/root PATH="$path" TERM=dumb "$@"
-    ' - "$root" "$display" "$root_path" \
-        bash -c "cd /root/stakor && $command" >"$logs/$name.log" 2>&1 &
+        exec "$@"
+    ' - "$root" "$display" "$@" >"$logs/$name.log" 2>&1 &
     group=$!
     while kill -0 "$group" 2>/dev/null; do
         if [[ -n "$watch" ]] && $watch; then
@@ -167,6 +168,12 @@ run_in_root() { # NAME LIMIT WATCH COMMAND
     echo "fresh-root: $name: $(elapsed "$start"), exit status $status${watched:+ (ended here)}"
     [[ -n "$watched" ]] && return 0
     return "$status"
+}
+
+# Runs COMMAND in the root's clone, with the environment of a root login, as run_with_root does.
+run_in_root() { # NAME LIMIT WATCH COMMAND
+    run_with_root "$1" "$2" "$3" chroot "$root" /usr/bin/env -i HOME=/root PATH="$root_path" \
+        TERM=dumb bash -c "cd /root/stakor && $4"
 }
 
 window_mapped() {
@@ -209,27 +216,15 @@ fi
 
 # Its autopkgtest, run from here into the root, installs what its tests depend on; that is taken
 # out again, so that ./test.sh must install it for itself.
-packages_in_root() { chroot "$root" dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' |
-    awk '$1 == "ii" { print $2 }' | sort; }
+packages_in_root() {
+    chroot "$root" dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' |
+        awk '$1 == "ii" { print $2 }' | sort
+}
 deb=$(find "$root/root/package" -maxdepth 1 -name 'stakor_*.deb' | head -n 1)
 if [[ -n "$deb" ]]; then
     packages_in_root >"$work/before-autopkgtest"
-    start=$SECONDS status=0
-    setsid unshare --mount --propagation private -- sh -c '
-        set -e
-        root=$1
-        shift
-        mount -t proc proc "$root/proc"
-        mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm"
-        mount -t devpts -o newinstance,ptmxmode=0666 devpts "$root/dev/pts"
-        exec "$@"
-    ' - "$root" env -i PATH="$root_path" HOME=/root autopkgtest "$deb" "$root/root/package/stakor" \
-        -- chroot "$root" >"$logs/autopkgtest.log" 2>&1 &
-    group=$!
-    wait "$group" || status=$?
-    group=
-    echo "fresh-root: autopkgtest: $(elapsed "$start"), exit status $status"
-    if ((status != 0)); then
+    if ! run_with_root autopkgtest "$test_limit" "" env -i HOME=/root PATH="$root_path" \
+        autopkgtest "$deb" "$root/root/package/stakor" -- chroot "$root"; then
         outcome=1
         tail -n 30 "$logs/autopkgtest.log"
         echo "fresh-root: the package's autopkgtest failed"
