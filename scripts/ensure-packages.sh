@@ -11,19 +11,20 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # One field of a control file's stanzas that have FIRST as their first line (all stanzas unless
-# given), their lines joined.
+# given): a line for each stanza's, its own lines joined.
 control_field() { # FILE NAME [FIRST]
     sed '/^#/d' "$1" | awk -v field="$2" -v first="${3:-}" '
         !started { inside = first == "" || $0 == first; started = 1 }
         /^$/ { started = 0; inside = 0 }
-        inside && $0 ~ "^" field ":" { sub("^" field ":", ""); taking = 1; printf "%s,", $0; next }
+        inside && $0 ~ "^" field ":" { sub("^" field ":", ""); taking = 1; printf "%s", $0; next }
         taking && /^[ \t]/ { printf "%s", $0; next }
-        { taking = 0 }'
+        taking { taking = 0; print "" }
+        END { if (taking) print "" }'
 }
 
-# A relation's comma-separated entries, the empty ones and the autopkgtest's own (@, @builddeps@)
-# left out, joined again.
-relation_of() { # ENTRIES
+# One relation of the entries in lines of comma-separated entries, the empty ones and the
+# autopkgtest's own (@, @builddeps@) left out.
+relation_of() { # LINES
     tr ',' '\n' <<<"$1" | sed -E 's/^[ \t]+//; s/[ \t]+$//' | grep -vE '^(@[a-z]*@?)?$' |
         paste -sd, | sed 's/,/, /g'
 }
@@ -39,8 +40,8 @@ package)
     ;;
 checks)
     build_dep=(build-dep ./)
-    relation=$(relation_of "$(sed 's/#.*//' debian/checks-depends | awk 'NF { printf "%s,", $1 }'),
-        $(control_field debian/tests/control Depends)")
+    relation=$(relation_of "$(sed 's/#.*//' debian/checks-depends | awk 'NF { print $1 }')
+$(control_field debian/tests/control Depends)")
     ;;
 *)
     echo "usage: $0 game|package|checks" >&2
