@@ -4,7 +4,6 @@
 #include "uForms.h"
 #include "uImage.h"
 #include "uKeyboardPolicy.h"
-#include "uMenuItemKeys.h"
 #include "uRuntime.h"
 #include "ui_uGame.h"
 
@@ -97,7 +96,6 @@ void TfrmStakor::BindHandlers() {
     BindButton(ui->Button6, ui->acBeginGame);
     BindButton(ui->Button2, ui->acDebugPrint);
 
-    TellMenuItemKeys();
     BindMenuItem(ui->Begingame1, ui->acBeginGame);
     BindMenuItem(ui->Pause1, ui->acStartStop);
     BindMenuItem(ui->Quit1, ui->acQuit);
@@ -119,10 +117,9 @@ void TfrmStakor::BindButton(QPushButton* AButton, QAction* AAction) {
 }
 
 // A menu item shows its action's caption, with its first letter as accelerator, and the
-// action's shortcut, which screen readers are told too; without one they are told the bare
-// letter. The item's copy of the shortcut is live only while the menu bar has the focus, and the
-// key filter then gives every game key either to the bar or, with the focus given back, to the
-// action alone.
+// action's shortcut. The item's copy of the shortcut is live only while the menu bar has the focus,
+// and the key filter then gives every game key either to the bar or, with the focus given back, to
+// the action alone.
 void TfrmStakor::BindMenuItem(QAction* AItem, QAction* AAction) {
     AItem->setText(QLatin1Char('&') + AAction->text());
     AItem->setShortcut(AAction->shortcut());

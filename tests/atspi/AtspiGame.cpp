@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QSocketNotifier>
 #include <QTest>
+#include <QTimer>
 
 #include <unistd.h>
 
@@ -18,6 +19,8 @@
 //   end    plays the game that runs, or a new one, to its end
 //   again  begins a new game, as the Begin game button with the focus does, and plays it to its end
 //   mark   puts a mark on the bus: everything the window sent before it has reached the reader
+//   state  prints a line: whether a game is "running", "paused" or "over", and the name of the
+//          open menu or "-"
 // It prints "ready" once its window is active; it quits at the end of its input.
 namespace {
 
@@ -32,6 +35,15 @@ void Mark() {
     QAccessible::updateAccessibility(&event);
 }
 
+void TellState(const TfrmStakor& AGame) {
+    const auto* timer = AGame.findChild<QTimer*>(QStringLiteral("dropPieceTimer"));
+    const char* game = AGame.Board().State() == bsGameOver ? "over"
+                       : timer->isActive()                 ? "running"
+                                                           : "paused";
+    const QWidget* menu = QApplication::activePopupWidget();
+    std::cout << game << ' ' << (menu ? menu->objectName().toStdString() : "-") << std::endl;
+}
+
 void Obey(TfrmStakor& AGame, const std::string& ACommand) {
     if (ACommand == "end") {
         PlayToTheEnd(AGame);
@@ -40,6 +52,8 @@ void Obey(TfrmStakor& AGame, const std::string& ACommand) {
         PlayToTheEnd(AGame);
     } else if (ACommand == "mark") {
         Mark();
+    } else if (ACommand == "state") {
+        TellState(AGame);
     } else {
         std::cerr << "unknown command: " << ACommand << '\n';
         QCoreApplication::exit(2);

@@ -6,7 +6,8 @@ from a process of its own.
 
 GAME is tests/atspi/AtspiGame.cpp's program. Run in a D-Bus session of its own (dbus-run-session)
 on a display server: this starts the AT-SPI bus launcher, listens on the bus, starts GAME, reads
-the key binding of every menu item, then has GAME end two games and checks what each end sends.
+the key binding of every menu item, then has GAME end two games and checks what each end sends,
+and last presses the keys that the Game menu and its Begin game item tell, as a player does.
 Exits 1 on a failure, naming what the bus carried.
 """
 
@@ -25,15 +26,14 @@ WAIT_SECONDS = 20
 LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 ASSERTIVE = 2  # ATSPI_LIVE_ASSERTIVE
 
-# What a menu item may tell as its keys: what works. Without a shortcut, an item's letter works
-# only inside its open menu, so Alt with it must not be told.
+# The keys a menu item tells: its shortcut, or Alt with its letter.
 BINDINGS = {
     "Game": {"Alt+G"},
     "Help": {"Alt+H"},
-    "Begin game": {"", "B"},
+    "Begin game": {"Alt+B"},
     "Pause": {"P"},
     "Quit": {"Ctrl+Q"},
-    "About": {"", "A"},
+    "About": {"Alt+A"},
 }
 NOTICE = "Game Over"
 FOCUS_HOME = "Begin game"
@@ -171,8 +171,8 @@ def check_menu_keys(application):
     for name, allowed in BINDINGS.items():
         for binding in told.get(name, []):
             if binding not in allowed:
-                fail(f"menu item {name!r} tells {binding!r}, which does not work; "
-                     f"it may tell {sorted(allowed)}")
+                fail(f"menu item {name!r} tells {binding!r}, not {sorted(allowed)}")
+    return told
 
 
 class Game:
@@ -203,6 +203,12 @@ class Game:
         pump(lambda: any(seen.speaks_notice() for seen in self.events[start:]))
         return self.events[start:self.mark()]
 
+    def state(self):
+        """What the game says of itself: the game ("running", "paused" or "over"), and the open
+        menu's name or "-"."""
+        self.send("state")
+        return tuple(self.process.stdout.readline().split())
+
     def quit(self):
         """Ends the game's input, on which it quits; returns its exit status."""
         self.process.stdin.close()
@@ -228,6 +234,34 @@ def check_game_over(what, window, focus_moves):
         fail(f"{what}: the focus does not reach {FOCUS_HOME!r} before {NOTICE!r}")
 
 
+def xdotool(*arguments):
+    subprocess.run(["xdotool", *arguments], check=True)
+
+
+def check_begin_from_menu(game, told):
+    """After a game over, with Alt held as a player holds it, the letter that the Game menu tells
+    opens it and then the letter that its Begin game item tells begins a game. (Alt pressed anew
+    in the open menu closes it, as Qt's menus do.)"""
+    opens, begins = told.get("Game", [""])[0], told.get("Begin game", [""])[0]
+    if not opens.startswith("Alt+") or not begins.startswith("Alt+"):
+        fail(f"the Game menu tells {opens!r} and Begin game {begins!r}, not Alt with a letter")
+        return
+    if game.state() != ("over", "-"):
+        fail(f"no game is over before the keys: the game says {game.state()}")
+        return
+    xdotool("keydown", "alt", "key", opens[4:].lower())
+    try:
+        if not pump(lambda: game.state()[1] == "Game1"):
+            fail(f"{opens} does not open the Game menu: the game says {game.state()}")
+            return
+        xdotool("key", begins[4:].lower())
+        if not pump(lambda: game.state() == ("running", "-")):
+            fail(f"{begins} in the open Game menu does not begin a game: "
+                 f"the game says {game.state()}")
+    finally:
+        xdotool("keyup", "alt")
+
+
 def main():
     if len(sys.argv) < 2:
         sys.exit(__doc__)
@@ -245,11 +279,12 @@ def main():
         pid = game.process.pid
         if not pump(lambda: find_application(pid) is not None):
             sys.exit("the game did not appear on the accessibility bus")
-        check_menu_keys(find_application(pid))
+        told = check_menu_keys(find_application(pid))
         # The focus is on a control of the covered panel, which game over disables.
         check_game_over("the first game over", game.end("end"), focus_moves=True)
         # The focus already is on Begin game, which began the game.
         check_game_over("game over after Begin game", game.end("again"), focus_moves=False)
+        check_begin_from_menu(game, told)
     finally:
         status = game.quit() if game else None
         stop(launcher)
