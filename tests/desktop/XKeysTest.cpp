@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -37,10 +36,6 @@ constexpr xcb_keysym_t KeyG = 'g';
 constexpr xcb_keysym_t KeyH = 'h';
 constexpr xcb_keysym_t KeyP = 'p';
 constexpr xcb_keysym_t KeyQ = 'q';
-
-struct TDisconnect {
-    void operator()(xcb_connection_t* AConnection) const { xcb_disconnect(AConnection); }
-};
 
 bool WaitFor(const std::function<bool()>& ACondition, TClock::duration ALimit) {
     const TClock::time_point deadline = TClock::now() + ALimit;
@@ -135,7 +130,7 @@ private:
         return tree ? tree->parent : xcb_window_t{XCB_WINDOW_NONE};
     }
 
-    std::unique_ptr<xcb_connection_t, TDisconnect> FConnection;
+    TConnection FConnection;
     xcb_window_t FRoot = XCB_WINDOW_NONE;
 };
 

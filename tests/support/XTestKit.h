@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 // Keysyms of the keys the tests use; each is the first symbol of its key on any US-like keymap.
@@ -45,11 +46,40 @@ inline void FakeKey(xcb_connection_t* AConnection, std::uint8_t AType, xcb_keyco
     xcb_test_fake_input(AConnection, AType, ACode, XCB_CURRENT_TIME, Root(AConnection), 0, 0, 0);
 }
 
-// Presses the keys together and lets them go in the reverse order, at once.
-inline void FakeChord(xcb_connection_t* AConnection, const std::vector<xcb_keycode_t>& ACodes) {
+// Presses the keys together, holds them down while AWhileDown runs, and lets them go in the
+// reverse order. A player's finger stays down until the program has answered; a Wayland
+// compositor lets a menu take its grab only with the serial of an input still held.
+inline void FakeHeldChord(xcb_connection_t* AConnection, const std::vector<xcb_keycode_t>& ACodes,
+                          const std::function<void()>& AWhileDown) {
     for (const xcb_keycode_t code : ACodes)
         FakeKey(AConnection, XCB_KEY_PRESS, code);
+    SyncWith(AConnection);
+    AWhileDown();
     for (auto code = ACodes.rbegin(); code != ACodes.rend(); ++code)
         FakeKey(AConnection, XCB_KEY_RELEASE, *code);
+    SyncWith(AConnection);
+}
+
+// Presses the keys together and lets them go in the reverse order, at once.
+inline void FakeChord(xcb_connection_t* AConnection, const std::vector<xcb_keycode_t>& ACodes) {
+    FakeHeldChord(AConnection, ACodes, [] {});
+}
+
+// Moves the pointer to a point of the screen.
+inline void FakeMotion(xcb_connection_t* AConnection, std::int16_t AX, std::int16_t AY) {
+    xcb_test_fake_input(AConnection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, Root(AConnection), AX,
+                        AY, 0);
+    SyncWith(AConnection);
+}
+
+// Presses the left button where the pointer is, holds it down while AWhileDown runs, and lets it
+// go.
+inline void FakeClick(xcb_connection_t* AConnection, const std::function<void()>& AWhileDown) {
+    xcb_test_fake_input(AConnection, XCB_BUTTON_PRESS, XCB_BUTTON_INDEX_1, XCB_CURRENT_TIME,
+                        Root(AConnection), 0, 0, 0);
+    SyncWith(AConnection);
+    AWhileDown();
+    xcb_test_fake_input(AConnection, XCB_BUTTON_RELEASE, XCB_BUTTON_INDEX_1, XCB_CURRENT_TIME,
+                        Root(AConnection), 0, 0, 0);
     SyncWith(AConnection);
 }

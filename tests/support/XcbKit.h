@@ -18,6 +18,12 @@ struct TFreeReply {
 // A reply of the X server, which the caller frees.
 template <typename T> using TReply = std::unique_ptr<T, TFreeReply>;
 
+struct TDisconnect {
+    void operator()(xcb_connection_t* AConnection) const { xcb_disconnect(AConnection); }
+};
+// A connection of the test's own to an X server.
+using TConnection = std::unique_ptr<xcb_connection_t, TDisconnect>;
+
 inline xcb_atom_t Atom(xcb_connection_t* AConnection, const char* AName) {
     const TReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
         AConnection,

@@ -7,7 +7,8 @@
 # with a runtime folder of its own, in a window of such an X server. The command runs with
 # DISPLAY or WAYLAND_DISPLAY set to that server, for at most RUN_ON_DISPLAY_TIMEOUT seconds (300
 # unless set); its exit status is the script's. The X server's screen is RUN_ON_DISPLAY_SCREEN
-# (1280x1024 unless set).
+# (1280x1024 unless set). RUN_ON_DISPLAY_X names the X server under weston too, where a test
+# sends the keys and clicks that the compositor hands on.
 set -euo pipefail
 
 if [[ $# -lt 2 || ! $1 =~ ^(xvfb|openbox|weston)$ ]]; then
@@ -60,7 +61,7 @@ start_x_server() {
     pids+=($!)
     wait_until Xvfb "$!" grep -q '^[0-9]' "$folder/display"
     DISPLAY=:$(head -n 1 "$folder/display")
-    export DISPLAY
+    export DISPLAY RUN_ON_DISPLAY_X=$DISPLAY
     unset WAYLAND_DISPLAY
 }
 
