@@ -148,12 +148,22 @@ protected:
 
     // Weston's X11 backend moves its own pointer by the X pointer's steps, from where it saw the
     // X pointer come into its window, which may have been before weston's pointer could follow.
-    // Both stop at the edges of the screen: in a corner they meet.
+    // Both stop at the edges of the screen: in a corner they meet, one that no window placed on
+    // the screen covers whole.
     void MeetInACorner() {
         const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(X.get())).data;
         FakeMotion(X.get(), 0, 0);
         FakeMotion(X.get(), static_cast<std::int16_t>(screen->width_in_pixels - 1),
                    static_cast<std::int16_t>(screen->height_in_pixels - 1));
+    }
+
+    // Moves the pointer as a mouse does: into place, then one step on to the point. Qt 6.11 on
+    // Wayland can drop the entry into a window that follows a leave from it, but not the step.
+    void MoveTo(QPoint AScreen) {
+        FakeMotion(X.get(), static_cast<std::int16_t>(AScreen.x() + 1),
+                   static_cast<std::int16_t>(AScreen.y()));
+        FakeMotion(X.get(), static_cast<std::int16_t>(AScreen.x()),
+                   static_cast<std::int16_t>(AScreen.y()));
     }
 
     // Finds the main window on the screen by its playfield's colour, and where the pointer put
@@ -164,7 +174,6 @@ protected:
                 [&] { return (inside = ScreenPointOf(X.get(), Background)).has_value(); },
                 Patience))
             return false;
-        MeetInACorner();
         Log.Window = nullptr;
         FakeMotion(X.get(), static_cast<std::int16_t>(inside->x()),
                    static_cast<std::int16_t>(inside->y()));
@@ -174,23 +183,23 @@ protected:
         return true;
     }
 
-    // Moves the pointer over a point of a widget and waits until Qt sees it there. A menu lies
-    // where Qt asked the compositor to put it, beside the main window.
-    bool PointAt(QWidget& AWidget, QPoint APoint) {
-        const QPoint screen = GameOrigin + AWidget.mapToGlobal(APoint) - Game.mapToGlobal(QPoint());
+    // Moves the pointer to the middle of a rectangle of a widget and waits until Qt sees it in
+    // there. A menu lies where Qt asked the compositor to put it, beside the main window.
+    bool PointAt(QWidget& AWidget, QRect ARect) {
+        const QPoint screen =
+            GameOrigin + AWidget.mapToGlobal(ARect.center()) - Game.mapToGlobal(QPoint());
         const QWindow* window = AWidget.window()->windowHandle();
-        const QPoint inWindow = AWidget.mapTo(AWidget.window(), APoint);
+        const QRect inWindow(AWidget.mapTo(AWidget.window(), ARect.topLeft()), ARect.size());
         Log.Window = nullptr;
-        FakeMotion(X.get(), static_cast<std::int16_t>(screen.x()),
-                   static_cast<std::int16_t>(screen.y()));
-        return QTest::qWaitFor([&] { return Log.Window == window && Log.Position == inWindow; },
-                               Patience);
+        MoveTo(screen);
+        return QTest::qWaitFor(
+            [&] { return Log.Window == window && inWindow.contains(Log.Position); }, Patience);
     }
 
-    // Clicks the middle of the rectangle of a widget, the button held down until the game has
+    // Clicks the middle of a rectangle of a widget, the button held down until the game has
     // answered the press.
     bool Click(QWidget& AWidget, QRect ARect, const std::function<bool()>& AAnswered) {
-        if (!PointAt(AWidget, ARect.center())) {
+        if (!PointAt(AWidget, ARect)) {
             ADD_FAILURE() << "the pointer reached " << AWidget.objectName().toStdString();
             return false;
         }
@@ -219,6 +228,7 @@ protected:
 
 TEST_F(SessionTest, PlayAFewKeysUseTheMenusAndQuit) {
     ASSERT_EQ(xcb_connection_has_error(X.get()), 0) << "the display's X server";
+    MeetInACorner();
     TPaintCounter paints(Playfield());
     ASSERT_TRUE(ShowExposed(Game));
     ASSERT_TRUE(QTest::qWaitFor([&paints] { return paints.Count > 0; })) << "playfield painted";
