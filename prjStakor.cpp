@@ -1,5 +1,5 @@
 #include "uStartup.h"
 
 int main(int argc, char* argv[]) {
-    return RunStakor(argc, argv);
+    return StakorMain(argc, argv);
 }

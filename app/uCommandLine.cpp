@@ -1,36 +1,11 @@
 #include "uCommandLine.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <utility>
 #include <vector>
 
 namespace {
-
-// Qt's options that take the next argument as their value, from Qt 6.4 to 6.8: the core's, the
-// GUI's, the widgets' and the X11 platform's.
-constexpr std::array<std::string_view, 17> ValueOptions{"-qmljsdebugger",
-                                                        "-platform",
-                                                        "-platformpluginpath",
-                                                        "-platformtheme",
-                                                        "-plugin",
-                                                        "-session",
-                                                        "-qwindowgeometry",
-                                                        "-geometry",
-                                                        "-qwindowicon",
-                                                        "-icon",
-                                                        "-qwindowtitle",
-                                                        "-title",
-                                                        "-style",
-                                                        "-stylesheet",
-                                                        "-display",
-                                                        "-name",
-                                                        "-visual"};
-
-bool TakesValue(std::string_view AOption) {
-    return std::find(ValueOptions.begin(), ValueOptions.end(), AOption) != ValueOptions.end();
-}
 
 TCommandLine Answer(TCommand ACommand) {
     return {ACommand, {}, 0, {}, {}};
@@ -135,17 +110,14 @@ TCommandLine ParseCommandLine(int AArgc, const char* const* AArgv) {
             return Answer(TCommand::cmHelp);
         if (argument == "-v" || argument == "--version")
             return Answer(TCommand::cmVersion);
-        // Qt reads --name as -name.
+        // Qt reads --name as -name, and the next argument as its value.
         const std::string_view name = argument.starts_with("--") ? argument.substr(1) : argument;
-        if (!TakesValue(name))
-            continue;
         if (i + 1 == AArgc)
-            return Refused("option '" + std::string(argument) + "' needs a value");
-        const char* value = AArgv[++i];
+            continue;
         if (name == "-platform")
-            result.Platform = value;
+            result.Platform = AArgv[++i];
         else if (name == "-display")
-            result.Display = value;
+            result.Display = AArgv[++i];
     }
     return result;
 }
@@ -200,6 +172,6 @@ const char* Usage() {
            "screen's own, multiplied).\n"
            "\n"
            "Exit status: 0 when the game ends, and after --help and --version; 1 when it\n"
-           "cannot start (no display, no such platform, a scale factor out of range); 2\n"
-           "for an argument it does not take or an option without its value.\n";
+           "cannot start (no display, no such platform, a scale factor out of range) or\n"
+           "cannot write its answer; 2 for an argument that neither Qt nor the game takes.\n";
 }

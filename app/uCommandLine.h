@@ -14,18 +14,15 @@ struct TCommandLine {
     std::string Error;
     // How many arguments, the program's name included, go on to Qt: all but a closing "--".
     int QtArguments = 0;
-    // The values of Qt's -platform and -display options as Qt reads them, for naming them when
-    // Qt cannot open the window system; -platform may be given empty.
+    // The values of Qt's -platform and -display, for naming what could not open when Qt fails;
+    // -platform may be given empty.
     std::optional<std::string> Platform;
     std::string Display;
 };
 
 // Reads the arguments before Qt starts, so that --help and --version are answered without a
-// display. Only -h, --help, -v, --version and "--" are the game's; the first of them decides.
-// "--" ends the options, and as the game takes no other arguments nothing may follow it.
-// Everything else is left for Qt's application object to take, read as Qt reads it: the
-// argument after one of Qt's options that take a value is that value, whatever it looks like,
-// and such an option with nothing after it is an error, which Qt would let pass or leave over.
+// display: the first of -h, --help, -v and --version decides. "--" ends the options, and as the
+// game takes no arguments nothing may follow it. Everything else is Qt's to take.
 TCommandLine ParseCommandLine(int AArgc, const char* const* AArgv);
 
 // What is left once Qt has taken its options: nothing, or an error naming the first argument.

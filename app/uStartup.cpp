@@ -1,9 +1,11 @@
 #include "uStartup.h"
 
 #include "uAbout.h"
+#include "uCommandLine.h"
 #include "uDestroyedWindows.h"
 #include "uForms.h"
 #include "uGame.h"
+#include "uPalette.h"
 #include "uRuntime.h"
 
 #include <QApplication>
@@ -11,12 +13,17 @@
 #include <QScreen>
 #include <QStringList>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -51,71 +58,48 @@ QString Quoted(const QString& AValue) {
     return QString::fromStdString(Shortened(AValue.toStdString(), ValueLength));
 }
 
-// Qt's messages, laid out as QT_MESSAGE_PATTERN asks; what they quote from outside, such as a
-// style's name, reaches the terminal escaped like the game's own lines.
-void PrintQtMessage(QtMsgType AType, const QMessageLogContext& AContext, const QString& AText) {
-    const QString text = QString::fromStdString(EscapedMessage(AText.toStdString()));
-    const QString line = qFormatLogMessage(AType, AContext, text);
-    // A pattern that leaves the message out prints nothing, as Qt's own handler does.
-    if (line.isNull())
-        return;
-    std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
-    std::fflush(stderr);
-}
-
 int Fail(const QString& ALine) {
     PrintError(ALine.toStdString());
     return ExitFailure;
 }
 
+// The command line of the start-up while Qt builds the application object, for naming what
+// could not open; none before and after.
+std::optional<TCommandLine> Starting;
+
+// The help or the version on standard output; one that cannot be written there fails, as for any
+// command-line tool.
+int Print(const char* AText) {
+    if (std::fputs(AText, stdout) != EOF && std::fflush(stdout) == 0)
+        return EXIT_SUCCESS;
+    PrintError(std::string("cannot write to standard output: ") + std::strerror(errno));
+    return ExitFailure;
+}
+
 // Help, version or a mistake, each answered without opening anything.
 int Answer(const TCommandLine& ACommandLine) {
-    if (ACommandLine.Command == TCommand::cmHelp) {
-        std::fputs(Usage(), stdout);
-        return EXIT_SUCCESS;
-    }
-    if (ACommandLine.Command == TCommand::cmVersion) {
-        std::puts("My Stakor " STAKOR_VERSION);
-        return EXIT_SUCCESS;
-    }
+    if (ACommandLine.Command == TCommand::cmHelp)
+        return Print(Usage());
+    if (ACommandLine.Command == TCommand::cmVersion)
+        return Print("My Stakor " STAKOR_VERSION "\n");
     PrintError(ACommandLine.Error);
     std::fputs(Usage(), stderr);
     return ExitUsage;
 }
 
-// Qt's fatal message ends with the list: "Available platform plugins are: xcb, offscreen."
-QStringList AvailablePlatforms(const QString& AQtMessage) {
-    const QString heading = QStringLiteral("Available platform plugins are: ");
-    const qsizetype start = AQtMessage.indexOf(heading);
-    if (start < 0)
-        return {};
-    QString list = AQtMessage.mid(start + heading.size()).trimmed();
-    if (list.endsWith(QLatin1Char('.')))
-        list.chop(1);
-    return list.split(QStringLiteral(", "), Qt::SkipEmptyParts);
-}
-
-// The platforms as asked for, such as "xcb;wayland:option", empty for Qt's choice.
-QString Request(const TCommandLine& ACommandLine) {
-    return ACommandLine.Platform ? QString::fromStdString(*ACommandLine.Platform)
-                                 : qEnvironmentVariable("QT_QPA_PLATFORM");
-}
-
-// Whether the platform was named, rather than left to Qt; -platform "" names none.
-bool Named(const TCommandLine& ACommandLine) {
-    return ACommandLine.Platform || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
-}
-
-// The names of the platforms asked for: "xcb;wayland:option" gives xcb and wayland.
-QStringList RequestedPlatforms(const QString& ARequest) {
-    QStringList names;
-    for (const QString& entry : ARequest.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-        names << entry.section(QLatin1Char(':'), 0, 0);
-    return names;
-}
-
-bool DesktopPlatform(const QString& AName) {
-    return AName == QLatin1String("xcb") || AName.startsWith(QLatin1String("wayland"));
+// Whether Qt was to open a desktop session's display: the platform left to Qt, or each one asked
+// for, as in "xcb;wayland:option", X11's or Wayland's; -platform "" names none.
+bool ForADisplay(const TCommandLine& ACommandLine) {
+    const QString request = ACommandLine.Platform ? QString::fromStdString(*ACommandLine.Platform)
+                                                  : qEnvironmentVariable("QT_QPA_PLATFORM");
+    if (!ACommandLine.Platform && request.isEmpty())
+        return true;
+    const QStringList entries = request.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    const auto desktop = [](const QString& AEntry) {
+        const QString name = AEntry.section(QLatin1Char(':'), 0, 0);
+        return name == QLatin1String("xcb") || name.startsWith(QLatin1String("wayland"));
+    };
+    return !entries.isEmpty() && std::all_of(entries.begin(), entries.end(), desktop);
 }
 
 QString Variable(const char* AName) {
@@ -133,38 +117,36 @@ QString Displays(const TCommandLine& ACommandLine) {
     return x + QStringLiteral(", ") + Variable("WAYLAND_DISPLAY");
 }
 
-QString FirstLine(const QString& AText) {
-    const QString line = AText.trimmed().section(QLatin1Char('\n'), 0, 0).trimmed();
-    return QString::fromStdString(Shortened(line.toStdString(), LineLength));
-}
-
-// Qt's fatal message while no platform is up names the plugins it has when none could start;
-// otherwise it is the plugin's own.
+// Qt's fatal message while the application object is built says why no platform could start,
+// in Qt's words. Where the desktop's platforms could not open a display, the game says so in its
+// own, naming the displays: Qt's would suggest reinstalling the game.
 QString PlatformFailure(const TCommandLine& ACommandLine, const QString& AQtMessage) {
-    const QString platform = QGuiApplication::platformName();
-    if (!platform.isEmpty())
-        return QStringLiteral("the platform \"%1\" failed: %2")
-            .arg(Quoted(platform), FirstLine(AQtMessage));
-    const QString request = Request(ACommandLine);
-    const QStringList requested = RequestedPlatforms(request);
-    const QStringList available = AvailablePlatforms(AQtMessage);
-    if (available.isEmpty())
-        return QStringLiteral("the platform \"%1\" could not start: %2")
-            .arg(Quoted(request), FirstLine(AQtMessage));
-    const auto missing = [&available](const QString& AName) {
-        return QStringLiteral("there is no platform \"%1\"; Qt has %2")
-            .arg(Quoted(AName), available.join(QStringLiteral(", ")));
-    };
-    if (requested.isEmpty() && Named(ACommandLine))
-        return missing(request);
-    for (const QString& name : requested) {
-        if (!available.contains(name))
-            return missing(name);
-    }
-    if (!std::all_of(requested.begin(), requested.end(), DesktopPlatform))
-        return QStringLiteral("the platform \"%1\" could not start").arg(Quoted(request));
+    const QString words =
+        QString::fromStdString(Shortened(AQtMessage.simplified().toStdString(), LineLength));
+    if (const QString platform = QGuiApplication::platformName(); !platform.isEmpty())
+        return QStringLiteral("the platform \"%1\" failed: %2").arg(Quoted(platform), words);
+    if (!ForADisplay(ACommandLine))
+        return words;
     return QStringLiteral("cannot open a display (%1); the game needs a desktop session")
         .arg(Displays(ACommandLine));
+}
+
+// Every message of Qt's and of the game's, for the whole run: laid out as QT_MESSAGE_PATTERN
+// asks, and what it quotes from outside, such as a style's name, escaped like the game's own
+// lines. A fatal one while the application object is built becomes the start-up's last line.
+void PrintMessage(QtMsgType AType, const QMessageLogContext& AContext, const QString& AText) {
+    if (AType == QtFatalMsg && Starting) {
+        PrintError(PlatformFailure(*Starting, AText).toStdString());
+        // Qt would abort once this returns; the half-built application must not be torn down.
+        std::_Exit(ExitFailure);
+    }
+    const QString text = QString::fromStdString(EscapedMessage(AText.toStdString()));
+    const QString line = qFormatLogMessage(AType, AContext, text);
+    // A pattern that leaves the message out prints nothing, as Qt's own handler does.
+    if (line.isNull())
+        return;
+    std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+    std::fflush(stderr);
 }
 
 // Why the screens the platform found cannot show the game; empty when they can.
@@ -193,41 +175,35 @@ QString EnvironmentError() {
     return {};
 }
 
+// The factor for a screen that cancels QT_SCALE_FACTOR as Qt multiplies them: with a factor of
+// 0.36, its inverse alone gives 0.99999999999999989.
+double Cancelling(double AScale) {
+    double factor = 1 / AScale;
+    while (AScale * factor < 1)
+        factor = std::nextafter(factor, std::numeric_limits<double>::infinity());
+    return factor;
+}
+
 // Qt's painter never draws at fewer than one device pixel per logical pixel, so on a screen
 // below a ratio of 1 every widget overflows its place in a smaller window and is cut off. Such
 // screens run at 1: each gets a factor of its own that cancels QT_SCALE_FACTOR, which replaces
-// the factor Qt took from the screen's font resolution. Empty when every screen is at 1 or more.
+// the factor Qt took from the screen's font resolution. Empty when every screen is at 1 or more,
+// and when the factors were asked for already: a screen that Qt left below 1 then stays so.
 QString ScreenFactorsOfAtLeastOne() {
     QStringList raised;
     const QString global = qEnvironmentVariable("QT_SCALE_FACTOR").trimmed();
     const double scale = global.isEmpty() ? 1 : global.toDouble();
     for (const QScreen* screen : QGuiApplication::screens()) {
         if (screen->devicePixelRatio() < 1 && !screen->name().isEmpty())
-            raised << QStringLiteral("%1=%2").arg(screen->name()).arg(1 / scale, 0, 'g', 17);
+            raised
+                << QStringLiteral("%1=%2").arg(screen->name()).arg(Cancelling(scale), 0, 'g', 17);
     }
-    if (raised.isEmpty())
+    const QString own = qEnvironmentVariable("QT_SCREEN_SCALE_FACTORS");
+    const QString asked = raised.join(QLatin1Char(';'));
+    if (raised.isEmpty() || own.endsWith(asked))
         return {};
-    // Qt reads the entries in order, so ours, named, come after the player's.
-    if (const QString own = qEnvironmentVariable("QT_SCREEN_SCALE_FACTORS"); !own.isEmpty())
-        raised.prepend(own);
-    return raised.join(QLatin1Char(';'));
-}
-
-// Starts the application; once more with screens below a ratio of 1 raised to 1, which Qt
-// reads only as it starts. Qt takes its own options out of the arguments, so a second start gets
-// them back first.
-void StartApplication(std::optional<QApplication>& AApplication, int& AArgc, char** AArgv) {
-    const std::vector<char*> arguments(AArgv, AArgv + AArgc + 1);
-    const int argumentCount = AArgc;
-    AApplication.emplace(AArgc, AArgv);
-    const QString factors = ScreenFactorsOfAtLeastOne();
-    if (factors.isEmpty())
-        return;
-    AApplication.reset();
-    qputenv("QT_SCREEN_SCALE_FACTORS", factors.toUtf8());
-    std::copy(arguments.begin(), arguments.end(), AArgv);
-    AArgc = argumentCount;
-    AApplication.emplace(AArgc, AArgv);
+    // Qt takes the last entry for a screen, so ours, named, come after the player's.
+    return own.isEmpty() ? asked : own + QLatin1Char(';') + asked;
 }
 
 } // namespace
@@ -250,54 +226,11 @@ QString ScaleFactorError(const QString& AVariable, const QString& AValue) {
     return {};
 }
 
-TPlatformMessages* TPlatformMessages::FCurrent = nullptr;
-
-TPlatformMessages::TPlatformMessages(TCommandLine ACommandLine)
-    : FCommandLine(std::move(ACommandLine)) {
-    FCurrent = this;
-    FPrevious = qInstallMessageHandler(Handle);
-}
-
-TPlatformMessages::~TPlatformMessages() {
-    Release();
-}
-
-void TPlatformMessages::Release() {
-    if (FCurrent != this)
-        return;
-    qInstallMessageHandler(FPrevious);
-    FCurrent = nullptr;
-    for (const THeld& held : FHeld) {
-        const QMessageLogContext context(held.File.constData(), held.Line,
-                                         held.Function.constData(), held.Category.constData());
-        FPrevious(held.Type, context, held.Text);
-    }
-    FHeld.clear();
-}
-
-void TPlatformMessages::Discard() {
-    FHeld.clear();
-    Release();
-}
-
-void TPlatformMessages::Handle(QtMsgType AType, const QMessageLogContext& AContext,
-                               const QString& AText) {
-    if (AType == QtFatalMsg)
-        FCurrent->Fail(AText);
-    FCurrent->FHeld.push_back(
-        {AType, AContext.file, AContext.line, AContext.function, AContext.category, AText});
-}
-
-// Qt would abort once this returns; the half-built application object must not be torn down.
-void TPlatformMessages::Fail(const QString& AQtMessage) const {
-    PrintError(PlatformFailure(FCommandLine, AQtMessage).toStdString());
-    std::_Exit(ExitFailure);
-}
-
-int RunStakor(int& AArgc, char** AArgv, const TBeforeShow& ABeforeShow) {
+std::optional<int> RunStakor(int& AArgc, char** AArgv, const TBeforeShow& ABeforeShow) {
     const TCommandLine commandLine = ParseCommandLine(AArgc, AArgv);
     if (commandLine.Command != TCommand::cmRun)
         return Answer(commandLine);
+    OpenClosedStandardStreams();
     if (const QString error = EnvironmentError(); !error.isEmpty())
         return Fail(error);
     // A closing "--" is ours, not Qt's.
@@ -305,19 +238,20 @@ int RunStakor(int& AArgc, char** AArgv, const TBeforeShow& ABeforeShow) {
     AArgv[AArgc] = nullptr;
 
     Randomize();
-    qInstallMessageHandler(PrintQtMessage);
-    TPlatformMessages messages(commandLine);
-    std::optional<QApplication> application;
-    StartApplication(application, AArgc, AArgv);
-    if (const TCommandLine rest = LeftOver(AArgc, AArgv); rest.Command == TCommand::cmError) {
-        messages.Discard();
+    qInstallMessageHandler(PrintMessage);
+    Starting = commandLine;
+    QApplication application(AArgc, AArgv);
+    Starting.reset();
+    if (const TCommandLine rest = LeftOver(AArgc, AArgv); rest.Command == TCommand::cmError)
         return Answer(rest);
+    if (const QString factors = ScreenFactorsOfAtLeastOne(); !factors.isEmpty()) {
+        qputenv("QT_SCREEN_SCALE_FACTORS", factors.toUtf8());
+        return std::nullopt;
     }
-    if (const QString error = ScreensError(); !error.isEmpty()) {
-        messages.Discard();
+    if (const QString error = ScreensError(); !error.isEmpty())
         return Fail(error);
-    }
     RegisterFormFonts();
+    UseLightPalette();
     // The icon lives in a static library that nothing else refers to.
     Q_INIT_RESOURCE(stakor);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/stakor.png")));
@@ -332,6 +266,15 @@ int RunStakor(int& AArgc, char** AArgv, const TBeforeShow& ABeforeShow) {
     if (ABeforeShow)
         ABeforeShow(frmStakor);
     frmStakor.show();
-    messages.Release();
     return QApplication::exec();
+}
+
+int StakorMain(int AArgc, char** AArgv, const TBeforeShow& ABeforeShow) {
+    // Qt takes its own options out of the arguments; the second start needs them all.
+    const std::vector<char*> arguments(AArgv, AArgv + AArgc + 1);
+    if (const std::optional<int> status = RunStakor(AArgc, AArgv, ABeforeShow))
+        return *status;
+    execv("/proc/self/exe", arguments.data());
+    return Fail(QStringLiteral("cannot start again: ") +
+                QString::fromLocal8Bit(std::strerror(errno)));
 }

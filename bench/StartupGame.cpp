@@ -3,5 +3,5 @@
 #include "uStartup.h"
 
 int main(int argc, char* argv[]) {
-    return RunStakor(argc, argv, [](QWidget& AMainWindow) { new TFirstPaint(AMainWindow); });
+    return StakorMain(argc, argv, [](QWidget& AMainWindow) { new TFirstPaint(AMainWindow); });
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Validates the metainfo of an installed tree, and that the menu entry it names is installed
-# beside it, with the appstreamcli of Debian 12 (0.16) or 13 (1.0). Clean means silent, but for
-# the findings named below, each accepted for its reason.
+# beside it, with the appstreamcli of Debian 12 (0.16), 13 (1.0) or unstable (1.2). Clean means
+# silent, but for the findings named below, each accepted for its reason.
 #   packaging/check-metainfo.sh PREFIX
 set -euo pipefail
 
@@ -9,9 +9,9 @@ prefix=${1:?usage: check-metainfo.sh PREFIX}
 known=(
     # 0.16 predates the <developer> tag, which newer software centres read...
     '^  I: org\.mystakor\.stakor:[0-9]+: unknown-tag developer$'
-    # ...and 1.0 calls the <developer_name> deprecated that Debian 12's still read.
+    # ...and 1.0 on calls the <developer_name> deprecated that Debian 12's still read.
     '^  I: org\.mystakor\.stakor:[0-9]+: developer-name-tag-deprecated$'
-    # The game has no homepage to name; 1.0 warns, and fails the validation, for that alone.
+    # The game has no homepage to name; 1.0 on warns, and fails the validation, for that alone.
     '^  W: org\.mystakor\.stakor:~: url-homepage-missing$'
 )
 status=0

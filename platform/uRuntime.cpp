@@ -1,5 +1,9 @@
 #include "uRuntime.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <random>
 #include <thread>
@@ -12,6 +16,14 @@ std::mt19937& Generator() {
 }
 
 } // namespace
+
+void OpenClosedStandardStreams() {
+    for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        // open() takes the lowest free number, which is this one.
+        if (fcntl(stream, F_GETFD) == -1 && errno == EBADF)
+            open("/dev/null", O_RDWR);
+    }
+}
 
 void Randomize() {
     Generator().seed(std::random_device{}());

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Proves that the README's commands work as the first command on a bare Debian 12 or 13: builds a
-# root with mmdebstrap --variant=important (no compiler, no make), copies in a clean clone of this
-# checkout's HEAD, runs ./run.sh until the game's main window is mapped on a virtual X server of
-# this script's and checks that the game it built is hardened as Debian's packages are, then runs
-# ./test.sh to its end, and ./run.sh again, which must find nothing to build. On Debian 13 it also
-# builds everything against Qt with its deprecated API switched off. Reports each command's time
-# and exit status.
+# Proves that the README's commands work as the first command on a bare Debian 12, 13 or
+# unstable: builds a root with mmdebstrap --variant=important (no compiler, no make), copies in a
+# clean clone of this checkout's HEAD, runs ./run.sh until the game's main window is mapped on a
+# virtual X server of this script's and checks that the game it built is hardened as Debian's
+# packages are. Then it builds the Debian package, with the tests of its build, from another clone
+# with nothing installed but what Build-Depends names, and runs the package's autopkgtest, which
+# installs what debian/tests/control names; what that test installed is removed again. Then it
+# runs ./test.sh to its end, and ./run.sh again, which must find nothing to build. From Debian 13
+# on it also builds everything against Qt with what that Qt deprecates switched off. Reports each
+# command's time and exit status.
 #
-#   scripts/fresh-root.sh [12|13] [--keep-logs DIR]      # Debian 12 unless told
+#   scripts/fresh-root.sh [12|13|unstable] [--keep-logs DIR]      # Debian 12 unless told
 #
 # Runs as root (through sudo otherwise) and needs Debian's mirrors; on two cores shared with other
 # builds it took over an hour. Everything it starts ends by process id, and the root is removed.
@@ -18,18 +21,19 @@ set -euo pipefail
 readonly run_limit=$((45 * 60)) test_limit=$((3 * 60 * 60))
 readonly title='My Stakor' # the main window's title
 readonly root_path=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
-readonly usage="usage: $0 [12|13] [--keep-logs DIR]"
+readonly usage="usage: $0 [12|13|unstable] [--keep-logs DIR]"
 
 if [[ $(id -u) -ne 0 ]]; then
     exec sudo -- "$0" "$@"
 fi
 
 release=12
-if [[ "${1:-}" =~ ^1[23]$ ]]; then
+if [[ "${1:-}" =~ ^(12|13|unstable)$ ]]; then
     release=$1
     shift
 fi
-suite=$([[ $release == 12 ]] && echo bookworm || echo trixie)
+declare -A suites=([12]=bookworm [13]=trixie [unstable]=sid)
+suite=${suites[$release]}
 keep_logs=
 if [[ "${1:-}" == --keep-logs ]]; then
     keep_logs=${2:?$usage}
@@ -76,13 +80,29 @@ elapsed() { # SINCE
     echo "$((SECONDS - $1)) s"
 }
 
+bootstrap() { # [APT-OPTION]
+    rm -rf --one-file-system "$root"
+    mmdebstrap --variant=important --mode=root ${1:+--aptopt="$1"} "$suite" "$root" \
+        >"$logs/mmdebstrap.log" 2>&1
+}
+
+# Unstable's Release file is valid for a week, so a mirror that keeps one day's unstable serves it
+# past its date; that is accepted for unstable alone. A stable release's past its date is a stale
+# mirror.
+unstable_expired() {
+    [[ $release == unstable ]] && grep -qE 'Release file for .* is expired' "$logs/mmdebstrap.log"
+}
+
 echo "fresh-root: Debian $release ($suite)"
 started=$SECONDS
-mmdebstrap --variant=important --mode=root "$suite" "$root" >"$logs/mmdebstrap.log" 2>&1 || {
+if ! bootstrap && ! { unstable_expired &&
+    echo "fresh-root: the mirror's Release file for unstable is past its Valid-Until date;" \
+        "accepted for unstable, in the root's apt configuration too" &&
+    bootstrap 'Acquire::Check-Valid-Until "false"'; }; then
     tail -n 20 "$logs/mmdebstrap.log"
     echo "fresh-root: mmdebstrap failed"
     exit 1
-}
+fi
 count=$(chroot "$root" dpkg-query -W -f='${db:Status-Abbrev}\n' | grep -c '^ii')
 absent=()
 for tool in make g++ cc sudo git; do
@@ -96,8 +116,10 @@ commit=$(git -C "$source" rev-parse HEAD)
 echo "fresh-root: commit $commit"
 [[ -z $(git -C "$source" status --porcelain) ]] ||
     echo "fresh-root: the checkout has uncommitted changes; the root gets HEAD without them"
-git clone --quiet --no-hardlinks "$source" "$root/root/stakor"
-git -C "$root/root/stakor" checkout --quiet --detach "$commit"
+for clone in stakor package/stakor; do
+    git clone --quiet --no-hardlinks "$source" "$root/root/$clone"
+    git -C "$root/root/$clone" checkout --quiet --detach "$commit"
+done
 
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$logs/xvfb.log" 2>&1 &
 xvfb_pid=$!
@@ -110,24 +132,25 @@ display=$(head -n 1 "$work/display")
 # The root's own X servers must not take this display's number.
 echo "$xvfb_pid" >"$root/tmp/.X$display-lock"
 
-# Runs COMMAND in the root's clone, in a process group of its own, with the environment of a
-# root login; stops it after LIMIT seconds, or as soon as WATCH (a function, if given) succeeds.
-# It runs in a mount namespace of its own, so what is mounted into the root goes away with it.
-run_in_root() { # NAME LIMIT WATCH COMMAND
-    local name=$1 limit=$2 watch=$3 command=$4 start=$SECONDS status=0 watched=
+# Runs PROGRAM in a process group of its own; stops it after LIMIT seconds, or as soon as WATCH
+# (a function, if given) succeeds. It runs in a mount namespace of its own, in which the root has
+# what a system's commands expect and this script's X server, so what is mounted into the root
+# goes away with it.
+run_with_root() { # NAME LIMIT WATCH PROGRAM [ARGUMENT...]
+    local name=$1 limit=$2 watch=$3 start=$SECONDS status=0 watched=
+    shift 3
     setsid unshare --mount --propagation private -- sh -c '
         set -e
-        root=$1 display=$2 path=$3
-        shift 3
+        root=$1 display=$2
+        shift 2
         mount -t proc proc "$root/proc"
         mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm"
         mount -t devpts -o newinstance,ptmxmode=0666 devpts "$root/dev/pts"
         mkdir -p "$root/tmp/.X11-unix"
         touch "$root/tmp/.X11-unix/X$display"
         mount --bind "/tmp/.X11-unix/X$display" "$root/tmp/.X11-unix/X$display"
-        exec chroot "$root" /usr/bin/env -i HOME=/root PATH="$path" TERM=dumb "$@"
-    ' - "$root" "$display" "$root_path" \
-        bash -c "cd /root/stakor && $command" >"$logs/$name.log" 2>&1 &
+        exec "$@"
+    ' - "$root" "$display" "$@" >"$logs/$name.log" 2>&1 &
     group=$!
     while kill -0 "$group" 2>/dev/null; do
         if [[ -n "$watch" ]] && $watch; then
@@ -145,6 +168,12 @@ run_in_root() { # NAME LIMIT WATCH COMMAND
     echo "fresh-root: $name: $(elapsed "$start"), exit status $status${watched:+ (ended here)}"
     [[ -n "$watched" ]] && return 0
     return "$status"
+}
+
+# Runs COMMAND in the root's clone, with the environment of a root login, as run_with_root does.
+run_in_root() { # NAME LIMIT WATCH COMMAND
+    run_with_root "$1" "$2" "$3" chroot "$root" /usr/bin/env -i HOME=/root PATH="$root_path" \
+        TERM=dumb bash -c "cd /root/stakor && $4"
 }
 
 window_mapped() {
@@ -174,6 +203,37 @@ else
     echo "fresh-root: ./run.sh did not open the main window"
 fi
 
+# The package as a Debian build daemon builds it, with no more than Build-Depends installed (and
+# what run.sh installed, all of it named there or among the game's Recommends).
+if run_in_root package "$test_limit" "" "cd ../package/stakor && scripts/ensure-packages.sh package &&
+    DEB_BUILD_OPTIONS=parallel=\$(nproc) dpkg-buildpackage -us -uc -b"; then
+    echo "fresh-root: the package builds and passes its tests with its Build-Depends"
+else
+    outcome=1
+    tail -n 40 "$logs/package.log"
+    echo "fresh-root: the package's build failed"
+fi
+
+# Its autopkgtest, run from here into the root, installs what its tests depend on; that is taken
+# out again, so that ./test.sh must install it for itself.
+packages_in_root() {
+    chroot "$root" dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' |
+        awk '$1 == "ii" { print $2 }' | sort
+}
+deb=$(find "$root/root/package" -maxdepth 1 -name 'stakor_*.deb' | head -n 1)
+if [[ -n "$deb" ]]; then
+    packages_in_root >"$work/before-autopkgtest"
+    if ! run_with_root autopkgtest "$test_limit" "" env -i HOME=/root PATH="$root_path" \
+        autopkgtest "$deb" "$root/root/package/stakor" -- chroot "$root"; then
+        outcome=1
+        tail -n 30 "$logs/autopkgtest.log"
+        echo "fresh-root: the package's autopkgtest failed"
+    fi
+    installed=$(packages_in_root | comm -13 "$work/before-autopkgtest" - | paste -sd ' ')
+    [[ -z "$installed" ]] || run_in_root autopkgtest-purge 600 "" \
+        "DEBIAN_FRONTEND=noninteractive apt-get purge -y $installed" || outcome=1
+fi
+
 if run_in_root test.sh "$test_limit" "" "exec ./test.sh"; then
     grep -E 'tests passed|All tests passed' "$logs/test.sh.log" || true
 else
@@ -196,13 +256,18 @@ else
     echo "fresh-root: ./run.sh after ./test.sh did not open the main window"
 fi
 
-# Qt's 6.8 API without what it deprecates: the next Qt should be a rebuild, not a port.
-if [[ $release == 13 ]]; then
+# The release's Qt without what it deprecates: the next Qt should be a rebuild, not a port. Debian
+# 12's Qt 6.4 predates the switch.
+if [[ $release != 12 ]]; then
+    qt=$(chroot "$root" dpkg-query -W -f='${Version}' qt6-base-dev) # 6.8.2+dfsg-9
+    IFS=. read -r major minor _ <<<"$qt"
+    printf -v up_to '0x%02x%02x00' "$major" "$minor"
     without_deprecated="cmake --preset dev -B build-no-deprecated -DBUILD_TESTING=ON \
-        -DCMAKE_CXX_FLAGS=-DQT_DISABLE_DEPRECATED_UP_TO=0x060800 --log-level=WARNING &&
+        -DCMAKE_CXX_FLAGS=-DQT_DISABLE_DEPRECATED_UP_TO=$up_to --log-level=WARNING &&
         cmake --build build-no-deprecated -j \$(nproc)"
     if run_in_root no-deprecated "$test_limit" "" "$without_deprecated"; then
-        echo "fresh-root: everything builds against Qt with its deprecated API switched off"
+        echo "fresh-root: everything builds against Qt $major.$minor with what it deprecates" \
+            "up to $major.$minor switched off ($up_to)"
     else
         outcome=1
         tail -n 40 "$logs/no-deprecated.log"

@@ -4,7 +4,6 @@
 #include "uForms.h"
 #include "uImage.h"
 #include "uKeyboardPolicy.h"
-#include "uMenuItemKeys.h"
 #include "uRuntime.h"
 #include "ui_uGame.h"
 
@@ -97,7 +96,6 @@ void TfrmStakor::BindHandlers() {
     BindButton(ui->Button6, ui->acBeginGame);
     BindButton(ui->Button2, ui->acDebugPrint);
 
-    TellMenuItemKeys();
     BindMenuItem(ui->Begingame1, ui->acBeginGame);
     BindMenuItem(ui->Pause1, ui->acStartStop);
     BindMenuItem(ui->Quit1, ui->acQuit);
@@ -119,10 +117,9 @@ void TfrmStakor::BindButton(QPushButton* AButton, QAction* AAction) {
 }
 
 // A menu item shows its action's caption, with its first letter as accelerator, and the
-// action's shortcut, which screen readers are told too; without one they are told the bare
-// letter. The item's copy of the shortcut is live only while the menu bar has the focus, and the
-// key filter then gives every game key either to the bar or, with the focus given back, to the
-// action alone.
+// action's shortcut. The item's copy of the shortcut is live only while the menu bar has the focus,
+// and the key filter then gives every game key either to the bar or, with the focus given back, to
+// the action alone.
 void TfrmStakor::BindMenuItem(QAction* AItem, QAction* AAction) {
     AItem->setText(QLatin1Char('&') + AAction->text());
     AItem->setShortcut(AAction->shortcut());
@@ -160,19 +157,23 @@ void TfrmStakor::Image1PixelSizeChanged() {
 void TfrmStakor::showEvent(QShowEvent* AEvent) {
     if (!FShown) {
         FShown = true;
+        FRatio = devicePixelRatioF();
         CenterOnScreen(*this);
     }
     QMainWindow::showEvent(AEvent);
 }
 
-// Since Qt 6.6 a window moved to a screen of another pixel ratio may keep its size in device
-// pixels, which would crop the fixed-size form: it takes its own size back.
+// A window dragged to a screen of another pixel ratio keeps its size in device pixels, which
+// crops the fixed-size form or leaves it in a corner of a larger window. Qt tells of the new ratio
+// and the new size in its own order: the size comes after the ratio on Qt 6.4 and before it on
+// 6.8. Whichever comes last, the form then takes its own size back.
 bool TfrmStakor::event(QEvent* AEvent) {
-#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
-    if (AEvent->type() == QEvent::DevicePixelRatioChange)
+    const bool handled = QMainWindow::event(AEvent);
+    if (FShown && size() != minimumSize() && devicePixelRatioF() != FRatio) {
+        FRatio = devicePixelRatioF();
         resize(minimumSize());
-#endif
-    return QMainWindow::event(AEvent);
+    }
+    return handled;
 }
 
 void TfrmStakor::acBeginGameExecute() {
@@ -184,6 +185,7 @@ void TfrmStakor::acBeginGameExecute() {
     ShowLines();
     ui->Panel1->setEnabled(true);
     ui->Panel2->setVisible(false);
+    FKeyboard->GameBegun(*ui->Button6);
     SpawnPiece();
     RedrawBoard();
     if (!dropPieceTimer->isActive())
@@ -205,6 +207,7 @@ void TfrmStakor::acDownExecute() {
     PieceLanded();
     if (FBoard->State() != bsGameOver)
         SetTimerEnabled(true);
+    FKeyboard->DiscardQueuedRepeats();
 }
 
 void TfrmStakor::acLeftExecute() {
@@ -344,12 +347,15 @@ void TfrmStakor::ApplyLevelUp(const TProgress& AProgress) {
 }
 
 void TfrmStakor::ShowGameOver() {
+    const bool noticeAppears = ui->Panel2->isHidden();
     ui->Panel1->setEnabled(false);
     ui->Label3->adjustSize();
     ui->Panel2->setVisible(true);
     SetTimerEnabled(false);
     FBoard->GameOver();
-    FKeyboard->GameOver();
+    // The landings that end the game again while the notice stays up tell nothing new.
+    if (noticeAppears)
+        FKeyboard->GameOver();
 }
 
 void TfrmStakor::SetLevel(std::int32_t ALevel) {

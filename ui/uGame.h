@@ -99,6 +99,8 @@ private:
     TRandomFunction FRandom;
     TSleepFunction FSleep;
     bool FShown = false;
+    // The pixel ratio at which the form last had its own size.
+    qreal FRatio = 0;
 
     std::unique_ptr<TBoard> FBoard;
     std::unique_ptr<TToken> FNextToken;

@@ -63,24 +63,11 @@ TEST(CommandLineTest, DecidesWhatToDo) {
          {"--helpme", "-hv", "--version=1"},
          TCommand::cmRun,
          4},
-        {"the value of Qt's option is not the game's",
-         {"-qwindowtitle", "--help", "-style", "-v"},
-         TCommand::cmRun,
-         5},
         {"a value that Qt reads as given", {"-platform", "", "--style", "-"}, TCommand::cmRun, 5},
-        {"an option without its value", {"-platform"}, TCommand::cmError, 0},
-        {"an option of the X11 platform without its value",
-         {"-reverse", "-name"},
-         TCommand::cmError,
-         0},
-        {"a double dash after an option is its value, as Qt reads it",
-         {"-style", "fusion", "--display", "--"},
+        {"a value-taking option of Qt's, last, is Qt's to judge",
+         {"-platform"},
          TCommand::cmRun,
-         5},
-        {"an option with two dashes without its value",
-         {"-style", "fusion", "--display"},
-         TCommand::cmError,
-         0},
+         2},
         {"an option that takes no value, last", {"-reverse"}, TCommand::cmRun, 2},
     };
     for (const TCase& c : cases) {
@@ -95,8 +82,6 @@ TEST(CommandLineTest, DecidesWhatToDo) {
 
 TEST(CommandLineTest, RefusesWhatQtLeaves) {
     EXPECT_EQ(Parse({"--", "\x1b[2J", "x"}).Error, "unknown argument '\x1b[2J'");
-    EXPECT_EQ(Parse({"-platform", "xcb", "--qwindowicon"}).Error,
-              "option '--qwindowicon' needs a value");
 
     const std::vector<const char*> nothing = Arguments({});
     EXPECT_EQ(LeftOver(1, nothing.data()).Command, TCommand::cmRun);
@@ -108,8 +93,8 @@ TEST(CommandLineTest, RefusesWhatQtLeaves) {
 
 // The start-up names them when Qt cannot open the window system.
 TEST(CommandLineTest, KeepsThePlatformAndTheDisplay) {
-    const TCommandLine given = Parse(
-        {"-platform", "xcb", "--display", ":7", "--platform", "wayland", "-name", "-display"});
+    const TCommandLine given =
+        Parse({"-platform", "xcb", "--display", ":7", "--platform", "wayland", "-display"});
     EXPECT_EQ(given.Platform, "wayland");
     EXPECT_EQ(given.Display, ":7");
 

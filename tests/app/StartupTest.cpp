@@ -1,7 +1,8 @@
+#include "Patience.h"
+#include "uCommandLine.h"
 #include "uStartup.h"
 
 #include <QFile>
-#include <QLoggingCategory>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -9,15 +10,17 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <initializer_list>
-#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace {
 
-constexpr int RunLimitMs = 20000;
 // No X server listens on a display number this high.
 constexpr const char* NoSuchDisplay = ":99999";
 
@@ -47,11 +50,14 @@ QString WithoutOffscreenChatter(const QString& AErr) {
 
 using TVariables = std::vector<std::pair<std::string, std::string>>;
 
-// Runs the game from a plain terminal: no platform chosen, no Wayland and the X display given.
+// Where standard output goes: to the test, to a device that is always full, or nowhere.
+enum class TOutput { opRead, opFull, opClosed };
+
+// Runs a program from a plain terminal: no platform chosen, no Wayland and the X display given.
 // The session's runtime folder is empty, as when its Wayland server has gone. The locale is a
 // UTF-8 one, as a desktop's is: from Qt 6.8 on, Qt warns of any other at every start.
-TRun RunGame(const QStringList& AArguments, const char* ADisplay, const TVariables& AVariables,
-             const char* AProgram = STAKOR_PROGRAM) {
+TRun RunProgram(const char* AProgram, const QStringList& AArguments, const char* ADisplay,
+                const TVariables& AVariables, TOutput AOutput = TOutput::opRead) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "DISPLAY",
                              "QT_MESSAGE_PATTERN", "QT_LOGGING_RULES", "QT_STYLE_OVERRIDE"})
@@ -64,93 +70,123 @@ TRun RunGame(const QStringList& AArguments, const char* ADisplay, const TVariabl
     for (const auto& [name, value] : AVariables)
         environment.insert(QString::fromStdString(name), QString::fromStdString(value));
 
-    QProcess game;
-    game.setProcessEnvironment(environment);
-    game.start(QLatin1String(AProgram), AArguments);
-    if (!game.waitForFinished(RunLimitMs)) {
-        game.kill();
-        game.waitForFinished();
-        ADD_FAILURE() << "the game did not end: it found a display";
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    if (AOutput == TOutput::opFull)
+        program.setStandardOutputFile(QStringLiteral("/dev/full"));
+    if (AOutput == TOutput::opClosed)
+        program.setChildProcessModifier([] { close(STDOUT_FILENO); });
+    program.start(QLatin1String(AProgram), AArguments);
+    if (!program.waitForFinished(LongLimitMs())) {
+        program.kill();
+        program.waitForFinished(LongLimitMs());
+        ADD_FAILURE() << "the program did not end: it found a display, or started again and again";
         return {};
     }
-    if (game.exitStatus() != QProcess::NormalExit) {
-        ADD_FAILURE() << "the game crashed";
+    if (program.exitStatus() != QProcess::NormalExit) {
+        ADD_FAILURE() << "the program crashed";
         return {};
     }
-    return {game.exitCode(), QString::fromLocal8Bit(game.readAllStandardOutput()),
+    return {program.exitCode(), QString::fromLocal8Bit(program.readAllStandardOutput()),
             WithoutOffscreenChatter(
-                WithoutSymbolizer(QString::fromLocal8Bit(game.readAllStandardError())))};
+                WithoutSymbolizer(QString::fromLocal8Bit(program.readAllStandardError())))};
 }
 
+// A run of the game, or of its start-up ended once the main window has painted, and what it
+// wrote.
 struct TRunCase {
     const char* Name;
     QStringList Arguments;
     const char* Display;
     TVariables Variables;
     int ExitCode;
-    QString OutStart;
-    QString ErrStart;
-    // Lines on standard error; 0 for any number.
-    qsizetype ErrLines;
+    QString Out;
+    // The whole of standard error. {qt} stands for what Qt alone prints on standard error as its
+    // application object is built with the same arguments and variables, and {fatal} for the
+    // fatal message it may end with, in one line; {*} for the rest of a line that varies with
+    // the machine, such as the styles Qt has.
+    QString Err;
 };
 
-void ExpectRun(const TRunCase& ACase) {
-    SCOPED_TRACE(ACase.Name);
-    const TRun run = RunGame(ACase.Arguments, ACase.Display, ACase.Variables);
-    EXPECT_EQ(run.ExitCode, ACase.ExitCode);
-    EXPECT_TRUE(run.Out.startsWith(ACase.OutStart)) << run.Out.toStdString();
-    EXPECT_EQ(run.Out.isEmpty(), ACase.OutStart.isEmpty()) << run.Out.toStdString();
-    EXPECT_TRUE(run.Err.startsWith(ACase.ErrStart)) << run.Err.toStdString();
-    EXPECT_EQ(run.Err.isEmpty(), ACase.ErrStart.isEmpty()) << run.Err.toStdString();
-    if (ACase.ErrLines > 0) {
-        EXPECT_EQ(run.Err.count(QLatin1Char('\n')), ACase.ErrLines) << run.Err.toStdString();
-    }
+bool IsWhole(const QString& AErr, const QString& AExpected) {
+    QStringList parts = AExpected.split(QStringLiteral("{*}"));
+    for (QString& part : parts)
+        part = QRegularExpression::escape(part);
+    const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(parts.join(QStringLiteral("[^\n]*"))));
+    return pattern.match(AErr).hasMatch();
 }
 
-const QString Usage = QStringLiteral("Usage: stakor [OPTION]...\n");
+// The expected standard error with what Qt alone prints put in.
+QString WithQtsOwn(const TRunCase& ACase) {
+    QString expected = ACase.Err;
+    if (!expected.contains(QLatin1String("{qt}")) && !expected.contains(QLatin1String("{fatal}")))
+        return expected;
+    const TRun plain = RunProgram(STAKOR_PLAIN_QT, ACase.Arguments, ACase.Display, ACase.Variables);
+    if (expected.contains(QLatin1String("{fatal}"))) {
+        EXPECT_EQ(plain.ExitCode, 1) << "Qt alone fails too";
+        EXPECT_FALSE(plain.Out.isEmpty());
+        expected.replace(QLatin1String("{fatal}"), plain.Out.simplified());
+    }
+    return expected.replace(QLatin1String("{qt}"), plain.Err);
+}
 
-QString Refused(const char* AArgument) {
-    return QStringLiteral("stakor: unknown argument '%1'\n").arg(QLatin1String(AArgument)) + Usage;
+void ExpectRun(const TRunCase& ACase, const char* AProgram = STAKOR_PROGRAM) {
+    SCOPED_TRACE(ACase.Name);
+    const TRun run = RunProgram(AProgram, ACase.Arguments, ACase.Display, ACase.Variables);
+    const QString expected = WithQtsOwn(ACase);
+    EXPECT_EQ(run.ExitCode, ACase.ExitCode);
+    EXPECT_EQ(run.Out, ACase.Out);
+    EXPECT_TRUE(IsWhole(run.Err, expected)) << "standard error:\n"
+                                            << run.Err.left(2000).toStdString() << "\nexpected:\n"
+                                            << expected.left(2000).toStdString();
+}
+
+const QString Usage = QString::fromLatin1(::Usage());
+
+QString Refused(const QString& AArgument) {
+    return QStringLiteral("stakor: unknown argument '%1'\n").arg(AArgument) + Usage;
+}
+
+QString NoDisplay(const char* ADisplays) {
+    return QStringLiteral("stakor: cannot open a display (%1); the game needs a desktop session\n")
+        .arg(QLatin1String(ADisplays));
 }
 
 // Where the game would open a window had it not refused, it runs on and the run fails.
-constexpr std::pair<const char*, const char*> Offscreen{"QT_QPA_PLATFORM", "offscreen"};
+const std::pair<std::string, std::string> Offscreen{"QT_QPA_PLATFORM", "offscreen"};
 
 TEST(StartupTest, AnswersTheCommandLine) {
     const TRunCase cases[] = {
-        {"help", {QStringLiteral("--help")}, nullptr, {}, 0, Usage, QString(), 0},
+        {"help", {QStringLiteral("--help")}, nullptr, {}, 0, Usage, QString()},
         {"version",
          {QStringLiteral("--version")},
          nullptr,
          {},
          0,
          QStringLiteral("My Stakor " STAKOR_VERSION "\n"),
-         QString(),
-         0},
+         QString()},
         {"a word after a double dash, without a display",
          {QStringLiteral("--"), QStringLiteral("word")},
          nullptr,
          {},
          2,
          QString(),
-         Refused("word"),
-         0},
+         Refused(QStringLiteral("word"))},
         {"help after a double dash is a word",
          {QStringLiteral("--"), QStringLiteral("--help")},
          nullptr,
          {},
          2,
          QString(),
-         Refused("--help"),
-         0},
+         Refused(QStringLiteral("--help"))},
         {"unknown argument",
          {QStringLiteral("--bogus")},
          nullptr,
          {Offscreen},
          2,
          QString(),
-         Refused("--bogus"),
-         0},
+         QStringLiteral("{qt}") + Refused(QStringLiteral("--bogus"))},
         {"what Qt leaves after its own options",
          {QStringLiteral("-style"), QStringLiteral("fusion"), QStringLiteral("--reverse"),
           QStringLiteral("-qwindowgeometry"), QStringLiteral("600x500+0+0"),
@@ -159,25 +195,21 @@ TEST(StartupTest, AnswersTheCommandLine) {
          {Offscreen},
          2,
          QString(),
-         Refused("word"),
-         0},
+         QStringLiteral("{qt}") + Refused(QStringLiteral("word"))},
         {"an argument's escape sequence",
          {QStringLiteral("\x1b]0;title\x07")},
          nullptr,
          {Offscreen},
          2,
          QString(),
-         Refused("\\x1b]0;title\\x07"),
-         0},
+         QStringLiteral("{qt}") + Refused(QStringLiteral("\\x1b]0;title\\x07"))},
         {"an unknown argument without a display: the display comes first",
          {QStringLiteral("--bogus")},
          nullptr,
          {},
          1,
          QString(),
-         QStringLiteral("stakor: cannot open a display (DISPLAY not set, WAYLAND_DISPLAY not set); "
-                        "the game needs a desktop session\n"),
-         1},
+         QStringLiteral("{qt}") + NoDisplay("DISPLAY not set, WAYLAND_DISPLAY not set")},
         // Qt would leave the double dash, and the game refuse it, before finding no screen.
         {"a closing double dash is not Qt's",
          {QStringLiteral("-platform"), QStringLiteral("linuxfb:fb=/nonexistent"),
@@ -186,15 +218,43 @@ TEST(StartupTest, AnswersTheCommandLine) {
          {},
          1,
          QString(),
-         QStringLiteral("stakor: the platform \"linuxfb\" has no screen to show the game on\n"),
-         1},
+         QStringLiteral(
+             "{qt}stakor: the platform \"linuxfb\" has no screen to show the game on\n")},
     };
     for (const TRunCase& c : cases)
         ExpectRun(c);
 }
 
-TEST(StartupTest, FailsInOneLineWithoutADisplay) {
-    const QString nonsense = QStringLiteral("stakor: there is no platform \"nonsense\"; Qt has ");
+// An answer that cannot be written fails, as in any command-line tool.
+TEST(StartupTest, FailsWhenItsAnswerCannotBeWritten) {
+    const QString full = QStringLiteral("stakor: cannot write to standard output: %1\n")
+                             .arg(QString::fromLocal8Bit(std::strerror(ENOSPC)));
+    const QString closed = QStringLiteral("stakor: cannot write to standard output: %1\n")
+                               .arg(QString::fromLocal8Bit(std::strerror(EBADF)));
+    struct TCase {
+        const char* Name;
+        const char* Argument;
+        TOutput Output;
+        QString Err;
+    };
+    const TCase cases[] = {
+        {"help to a full device", "--help", TOutput::opFull, full},
+        {"help to a closed standard output", "--help", TOutput::opClosed, closed},
+        {"version to a full device", "--version", TOutput::opFull, full},
+        {"version to a closed standard output", "--version", TOutput::opClosed, closed},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TRun run =
+            RunProgram(STAKOR_PROGRAM, {QLatin1String(c.Argument)}, nullptr, {}, c.Output);
+        EXPECT_EQ(run.ExitCode, 1);
+        EXPECT_EQ(run.Err, c.Err);
+    }
+}
+
+// The last line says why; Qt's own warnings may come before it.
+TEST(StartupTest, SaysWhyInItsLastLineWithoutADisplay) {
+    const QString qtsWords = QStringLiteral("{qt}stakor: {fatal}\n");
     const TRunCase cases[] = {
         {"no display",
          {},
@@ -202,52 +262,49 @@ TEST(StartupTest, FailsInOneLineWithoutADisplay) {
          {},
          1,
          QString(),
-         QStringLiteral("stakor: cannot open a display (DISPLAY not set, WAYLAND_DISPLAY not set); "
-                        "the game needs a desktop session\n"),
-         1},
+         QStringLiteral("{qt}") + NoDisplay("DISPLAY not set, WAYLAND_DISPLAY not set")},
         {"Wayland session without its server",
          {},
          nullptr,
          {{"XDG_SESSION_TYPE", "wayland"}},
          1,
          QString(),
-         QStringLiteral("stakor: cannot open a display (DISPLAY not set, WAYLAND_DISPLAY not set); "
-                        "the game needs a desktop session\n"),
-         1},
+         QStringLiteral("{qt}") + NoDisplay("DISPLAY not set, WAYLAND_DISPLAY not set")},
         {"no X server",
          {},
          NoSuchDisplay,
          {},
          1,
          QString(),
-         QStringLiteral("stakor: cannot open a display (DISPLAY=:99999, WAYLAND_DISPLAY not set); "
-                        "the game needs a desktop session\n"),
-         1},
+         QStringLiteral("{qt}") + NoDisplay("DISPLAY=:99999, WAYLAND_DISPLAY not set")},
+        {"no X server for the platform named",
+         {QStringLiteral("-platform"), QStringLiteral("xcb")},
+         NoSuchDisplay,
+         {},
+         1,
+         QString(),
+         QStringLiteral("{qt}") + NoDisplay("DISPLAY=:99999, WAYLAND_DISPLAY not set")},
         {"no X server on -display",
          {QStringLiteral("-display"), QLatin1String(NoSuchDisplay)},
          nullptr,
          {{"WAYLAND_DISPLAY", "wayland-9"}},
          1,
          QString(),
-         QStringLiteral("stakor: cannot open a display (-display :99999, "
-                        "WAYLAND_DISPLAY=wayland-9); the game needs a desktop session\n"),
-         1},
+         QStringLiteral("{qt}") + NoDisplay("-display :99999, WAYLAND_DISPLAY=wayland-9")},
         {"an escape sequence in DISPLAY",
          {},
          ":99999\x1b[2J",
          {},
          1,
          QString(),
-         QStringLiteral("stakor: cannot open a display (DISPLAY=:99999\\x1b[2J, "),
-         1},
+         QStringLiteral("{qt}") + NoDisplay("DISPLAY=:99999\\x1b[2J, WAYLAND_DISPLAY not set")},
         {"unknown platform",
          {QStringLiteral("-platform"), QStringLiteral("nonsense")},
          NoSuchDisplay,
          {},
          1,
          QString(),
-         nonsense,
-         1},
+         qtsWords},
         {"unknown platform among Qt's options",
          {QStringLiteral("-style"), QStringLiteral("fusion"), QStringLiteral("--reverse"),
           QStringLiteral("-qwindowgeometry"), QStringLiteral("600x500+0+0"),
@@ -256,31 +313,28 @@ TEST(StartupTest, FailsInOneLineWithoutADisplay) {
          {},
          1,
          QString(),
-         nonsense,
-         1},
+         qtsWords},
         {"unknown platform from the environment",
          {},
          NoSuchDisplay,
          {{"QT_QPA_PLATFORM", "nonsense:option"}},
          1,
          QString(),
-         nonsense,
-         1},
+         qtsWords},
         {"an escape sequence in the platform",
          {QStringLiteral("-platform"), QStringLiteral("\x1b[2Jx")},
          NoSuchDisplay,
          {},
          1,
          QString(),
-         QStringLiteral("stakor: there is no platform \"\\x1b[2Jx\"; Qt has "),
-         1},
+         qtsWords},
     };
     for (const TRunCase& c : cases)
         ExpectRun(c);
 }
 
 // Platforms that load but find nothing to show on: a missing framebuffer, a missing DRM device.
-TEST(StartupTest, FailsInOneLineWhenThePlatformCannotStart) {
+TEST(StartupTest, SaysWhyInItsLastLineWhenThePlatformCannotStart) {
     const QTemporaryDir folder;
     const QString kmsConfig = folder.filePath(QStringLiteral("kms.json"));
     QFile file(kmsConfig);
@@ -296,8 +350,8 @@ TEST(StartupTest, FailsInOneLineWhenThePlatformCannotStart) {
          {},
          1,
          QString(),
-         QStringLiteral("stakor: the platform \"linuxfb\" has no screen to show the game on\n"),
-         1},
+         QStringLiteral(
+             "{qt}stakor: the platform \"linuxfb\" has no screen to show the game on\n")},
         {"eglfs without a DRM device",
          {QStringLiteral("-platform"), QStringLiteral("eglfs")},
          nullptr,
@@ -305,8 +359,7 @@ TEST(StartupTest, FailsInOneLineWhenThePlatformCannotStart) {
           {"QT_QPA_EGLFS_KMS_CONFIG", kmsConfigPath.constData()}},
          1,
          QString(),
-         QStringLiteral("stakor: the platform \"eglfs\" failed: "),
-         1},
+         QStringLiteral("{qt}stakor: the platform \"eglfs\" failed: {fatal}\n")},
     };
     for (const TRunCase& c : cases)
         ExpectRun(c);
@@ -334,8 +387,7 @@ TEST(StartupTest, RefusesScaleFactorsInOneLine) {
                    {Offscreen, {f.Variable, f.Value}},
                    1,
                    QString(),
-                   QStringLiteral("stakor: ") + QLatin1String(f.Shown) + needs,
-                   1});
+                   QStringLiteral("stakor: ") + QLatin1String(f.Shown) + needs});
     }
     ExpectRun({"each in range, together too large",
                {},
@@ -343,11 +395,9 @@ TEST(StartupTest, RefusesScaleFactorsInOneLine) {
                {Offscreen, {"QT_SCALE_FACTOR", "5"}, {"QT_SCREEN_SCALE_FACTORS", "5"}},
                1,
                QString(),
-               QStringLiteral("stakor: a screen has a scale factor of 25") + needs,
-               1});
+               QStringLiteral("{qt}stakor: a screen has a scale factor of 25") + needs});
 }
 
-// Read as Qt reads them: QString::toDouble, C locale, spaces around allowed.
 TEST(StartupTest, KnowsTheScaleFactorsTheGameCanUse) {
     struct TCase {
         const char* Variable;
@@ -383,59 +433,6 @@ TEST(StartupTest, KnowsTheScaleFactorsTheGameCanUse) {
     }
 }
 
-Q_LOGGING_CATEGORY(lcStartupTest, "stakor.startuptest")
-
-struct TMessage {
-    QtMsgType Type;
-    QString Category;
-    QString Text;
-    bool operator==(const TMessage&) const = default;
-};
-
-void PrintTo(const TMessage& AMessage, std::ostream* AStream) {
-    *AStream << AMessage.Type << " " << AMessage.Category.toStdString() << ": "
-             << AMessage.Text.toStdString();
-}
-
-std::vector<TMessage> Received;
-
-void Record(QtMsgType AType, const QMessageLogContext& AContext, const QString& AText) {
-    Received.push_back({AType, QLatin1String(AContext.category), AText});
-}
-
-// Warnings while the window system opens, such as a missing runtime folder, still reach the user
-// once the window is up; a start-up that ends with a line of its own drops them.
-TEST(StartupTest, PassesHeldMessagesOnOnceOpen) {
-    const TMessage first{QtWarningMsg, QStringLiteral("default"), QStringLiteral("first")};
-    const TMessage second{QtInfoMsg, QStringLiteral("stakor.startuptest"),
-                          QStringLiteral("second")};
-    const TMessage after{QtWarningMsg, QStringLiteral("default"), QStringLiteral("after")};
-    struct TCase {
-        const char* Name;
-        void (TPlatformMessages::*End)();
-        std::vector<TMessage> Expected;
-    };
-    const TCase cases[] = {
-        {"released", &TPlatformMessages::Release, {first, second, after}},
-        {"discarded", &TPlatformMessages::Discard, {after}},
-    };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.Name);
-        Received.clear();
-        const QtMessageHandler original = qInstallMessageHandler(Record);
-        {
-            TPlatformMessages held{TCommandLine{}};
-            qWarning("first");
-            qCInfo(lcStartupTest, "second");
-            EXPECT_TRUE(Received.empty());
-            (held.*c.End)();
-            qWarning("after");
-        }
-        qInstallMessageHandler(original);
-        EXPECT_EQ(Received, c.Expected);
-    }
-}
-
 // A run of the start-up that ends once the main window has painted, with all it wrote on
 // standard error; where the game does not start, the run ends as the game's own does.
 struct TWholeCase {
@@ -445,28 +442,14 @@ struct TWholeCase {
     TVariables Variables;
     int ExitCode;
     bool Shown;
-    // The whole of standard error; {*} stands for the rest of a line that varies with the
-    // machine, such as the styles or the platforms Qt has.
+    // As in TRunCase.
     QString Err;
 };
 
-bool IsWhole(const QString& AErr, const QString& AExpected) {
-    QStringList parts = AExpected.split(QStringLiteral("{*}"));
-    for (QString& part : parts)
-        part = QRegularExpression::escape(part);
-    const QRegularExpression pattern(
-        QRegularExpression::anchoredPattern(parts.join(QStringLiteral("[^\n]*"))));
-    return pattern.match(AErr).hasMatch();
-}
-
 void ExpectWhole(const TWholeCase& ACase) {
-    SCOPED_TRACE(ACase.Name);
-    const TRun run = RunGame(ACase.Arguments, ACase.Display, ACase.Variables, STAKOR_UNTIL_SHOWN);
-    EXPECT_EQ(run.ExitCode, ACase.ExitCode);
-    EXPECT_EQ(run.Out, ACase.Shown ? QStringLiteral("shown\n") : QString());
-    EXPECT_TRUE(IsWhole(run.Err, ACase.Err)) << "standard error:\n"
-                                             << run.Err.left(2000).toStdString() << "\nexpected:\n"
-                                             << ACase.Err.left(2000).toStdString();
+    ExpectRun({ACase.Name, ACase.Arguments, ACase.Display, ACase.Variables, ACase.ExitCode,
+               ACase.Shown ? QStringLiteral("shown at 1\n") : QString(), ACase.Err},
+              STAKOR_UNTIL_SHOWN);
 }
 
 const std::pair<std::string, std::string> OffscreenPlatform{"QT_QPA_PLATFORM", "offscreen"};
@@ -483,11 +466,6 @@ QString InvalidStyle(const QString& AShown) {
     return QStringLiteral("QApplication: invalid style override '%1' passed, ignoring it.\n"
                           "\tAvailable styles: {*}\n")
         .arg(AShown);
-}
-
-QString NeedsValue(const char* AOption) {
-    return QStringLiteral("stakor: option '%1' needs a value\n").arg(QLatin1String(AOption)) +
-           QString::fromLatin1(::Usage());
 }
 
 TEST(StartupTest, ShowsHostileArgumentsAndVariablesEscapedAndCut) {
@@ -522,8 +500,7 @@ TEST(StartupTest, ShowsHostileArgumentsAndVariablesEscapedAndCut) {
          {OffscreenPlatform},
          2,
          false,
-         QStringLiteral("stakor: unknown argument '%1'\n").arg(value) +
-             QString::fromLatin1(::Usage())},
+         QStringLiteral("{qt}") + Refused(value)},
         {"a 100 kB scale factor",
          {},
          nullptr,
@@ -539,7 +516,7 @@ TEST(StartupTest, ShowsHostileArgumentsAndVariablesEscapedAndCut) {
          {},
          1,
          false,
-         QStringLiteral("stakor: cannot open a display (DISPLAY=%1, WAYLAND_DISPLAY not set); "
+         QStringLiteral("{qt}stakor: cannot open a display (DISPLAY=%1, WAYLAND_DISPLAY not set); "
                         "the game needs a desktop session\n")
              .arg(value)},
         {"an empty platform",
@@ -548,35 +525,7 @@ TEST(StartupTest, ShowsHostileArgumentsAndVariablesEscapedAndCut) {
          {},
          1,
          false,
-         QStringLiteral("stakor: there is no platform \"\"; Qt has {*}\n")},
-        {"-platform without its value",
-         {QStringLiteral("-platform")},
-         nullptr,
-         {OffscreenPlatform},
-         2,
-         false,
-         NeedsValue("-platform")},
-        {"-display without its value",
-         {QStringLiteral("-display")},
-         nullptr,
-         {OffscreenPlatform},
-         2,
-         false,
-         NeedsValue("-display")},
-        {"-style without its value",
-         {QStringLiteral("-reverse"), QStringLiteral("-style")},
-         nullptr,
-         {OffscreenPlatform},
-         2,
-         false,
-         NeedsValue("-style")},
-        {"--qwindowtitle without its value",
-         {QStringLiteral("--qwindowtitle")},
-         nullptr,
-         {OffscreenPlatform},
-         2,
-         false,
-         NeedsValue("--qwindowtitle")},
+         QStringLiteral("{qt}stakor: {fatal}\n")},
     };
     for (const TWholeCase& c : cases)
         ExpectWhole(c);
@@ -624,6 +573,67 @@ TEST(StartupTest, EscapesQtsWarningsAfterTheWindowShows) {
          0,
          true,
          QStringLiteral("stakor.test: <") + Xs(199) + Ellipsis + Xs(198) + QStringLiteral(">\n")},
+    };
+    for (const TWholeCase& c : cases)
+        ExpectWhole(c);
+}
+
+// Qt's messages as the application object is built reach standard error as they come, laid out
+// exactly as Qt alone lays them out, with what Qt knows of where they come from.
+TEST(StartupTest, LaysOutMessagesAsQtAloneDoes) {
+    const QStringList platformAndStyle{QStringLiteral("-platform"),
+                                       QStringLiteral("nonsense;offscreen"),
+                                       QStringLiteral("-style"), QStringLiteral("nonesuch")};
+    const std::pair<std::string, std::string> pattern{
+        "QT_MESSAGE_PATTERN",
+        "%{file}:%{line} %{function} %{if-category}[%{category}] %{endif}%{type}: %{message}"};
+    const TWholeCase cases[] = {
+        {"by QT_MESSAGE_PATTERN, with and without a category",
+         platformAndStyle,
+         nullptr,
+         {pattern},
+         0,
+         true,
+         QStringLiteral("{qt}")},
+        {"chosen by QT_LOGGING_RULES",
+         platformAndStyle,
+         nullptr,
+         {pattern, {"QT_LOGGING_RULES", "qt.qpa.plugin.warning=false"}},
+         0,
+         true,
+         QStringLiteral("{qt}")},
+        {"a failed start's last line is the game's, whatever the pattern",
+         {QStringLiteral("-platform"), QStringLiteral("nonsense")},
+         nullptr,
+         {pattern},
+         1,
+         false,
+         QStringLiteral("{qt}stakor: {fatal}\n")},
+    };
+    for (const TWholeCase& c : cases)
+        ExpectWhole(c);
+}
+
+// Qt's widgets cannot be drawn below a ratio of 1, and Qt reads the scale factors only as it
+// starts: the game starts once more with screens below 1 raised to 1, and Qt's warnings of the
+// first start come again.
+TEST(StartupTest, StartsAgainAtOneOnScreensBelowOne) {
+    const std::string twoScreens = "offscreen:configfile=" STAKOR_TWO_SCREENS;
+    const TWholeCase cases[] = {
+        {"half, with Qt's warning at each start",
+         {QStringLiteral("-style"), QStringLiteral("nonesuch")},
+         nullptr,
+         {{"QT_QPA_PLATFORM", twoScreens}, {"QT_SCALE_FACTOR", "0.5"}},
+         0,
+         true,
+         QStringLiteral("{qt}{qt}")},
+        {"a factor whose inverse alone would come back below 1",
+         {},
+         nullptr,
+         {{"QT_QPA_PLATFORM", twoScreens}, {"QT_SCALE_FACTOR", "0.36"}},
+         0,
+         true,
+         QStringLiteral("{qt}{qt}")},
     };
     for (const TWholeCase& c : cases)
         ExpectWhole(c);

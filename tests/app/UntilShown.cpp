@@ -1,6 +1,7 @@
 // The game's start-up as its main() runs it, ended once the main window has painted: it writes
-// "shown" on standard output, raises the warning that STAKOR_TEST_WARNING holds, if any, as Qt
-// raises warnings that quote what they were given, and closes the window.
+// "shown at" and the window's device pixel ratio on standard output, raises the warning that
+// STAKOR_TEST_WARNING holds, if any, as Qt raises warnings that quote what they were given, and
+// closes the window.
 #include "uStartup.h"
 
 #include <QEvent>
@@ -33,7 +34,7 @@ protected:
 
 private:
     void End() {
-        std::puts("shown");
+        std::printf("shown at %.17g\n", FWindow.devicePixelRatioF());
         std::fflush(stdout);
         if (qEnvironmentVariableIsSet("STAKOR_TEST_WARNING"))
             qCWarning(lcTest, "%s", qgetenv("STAKOR_TEST_WARNING").constData());
@@ -47,5 +48,5 @@ private:
 } // namespace
 
 int main(int argc, char* argv[]) {
-    return RunStakor(argc, argv, [](QWidget& AMainWindow) { new TUntilShown(AMainWindow); });
+    return StakorMain(argc, argv, [](QWidget& AMainWindow) { new TUntilShown(AMainWindow); });
 }

@@ -1,3 +1,4 @@
+#include "Patience.h"
 #include "uBoard.h"
 #include "uForms.h"
 #include "uGame.h"
@@ -6,6 +7,7 @@
 #include <QApplication>
 #include <QSocketNotifier>
 #include <QTest>
+#include <QTimer>
 
 #include <unistd.h>
 
@@ -15,14 +17,22 @@
 
 // The main window as the player has it, for the reader on the accessibility bus, which sends one
 // command a line on standard input:
-//   end    plays the game that runs, or a new one, to its end
-//   again  begins a new game, as the Begin game button with the focus does, and plays it to its end
+//   end    plays the game that runs, or a new one, to its end, then drops a few more pieces, as a
+//          player who goes on pressing G does
+//   again  begins a new game, as the Begin game button with the focus does, and plays it to its
+//          end in the same way
 //   mark   puts a mark on the bus: everything the window sent before it has reached the reader
+//   state  prints a line: whether a game is "running", "paused" or "over", and the name of the
+//          open menu or "-"
 // It prints "ready" once its window is active; it quits at the end of its input.
 namespace {
 
+constexpr int DropsAfterTheEnd = 5;
+
 void PlayToTheEnd(TfrmStakor& AGame) {
     while (AGame.Board().State() != bsGameOver)
+        AGame.acDownExecute();
+    for (int i = 0; i < DropsAfterTheEnd; ++i)
         AGame.acDownExecute();
 }
 
@@ -30,6 +40,15 @@ void PlayToTheEnd(TfrmStakor& AGame) {
 void Mark() {
     QAccessibleEvent event(qApp, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&event);
+}
+
+void TellState(const TfrmStakor& AGame) {
+    const auto* timer = AGame.findChild<QTimer*>(QStringLiteral("dropPieceTimer"));
+    const char* game = AGame.Board().State() == bsGameOver ? "over"
+                       : timer->isActive()                 ? "running"
+                                                           : "paused";
+    const QWidget* menu = QApplication::activePopupWidget();
+    std::cout << game << ' ' << (menu ? menu->objectName().toStdString() : "-") << std::endl;
 }
 
 void Obey(TfrmStakor& AGame, const std::string& ACommand) {
@@ -40,6 +59,8 @@ void Obey(TfrmStakor& AGame, const std::string& ACommand) {
         PlayToTheEnd(AGame);
     } else if (ACommand == "mark") {
         Mark();
+    } else if (ACommand == "state") {
+        TellState(AGame);
     } else {
         std::cerr << "unknown command: " << ACommand << '\n';
         QCoreApplication::exit(2);
@@ -89,7 +110,7 @@ int main(int argc, char* argv[]) {
     game.SetSleep([](int) {});
     game.show();
     game.activateWindow();
-    if (!QTest::qWaitForWindowActive(&game)) {
+    if (!QTest::qWaitForWindowActive(&game, ShortLimitMs())) {
         std::cerr << "the window did not become active\n";
         return 1;
     }

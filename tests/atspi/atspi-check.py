@@ -6,10 +6,13 @@ from a process of its own.
 
 GAME is tests/atspi/AtspiGame.cpp's program. Run in a D-Bus session of its own (dbus-run-session)
 on a display server: this starts the AT-SPI bus launcher, listens on the bus, starts GAME, reads
-the key binding of every menu item, then has GAME end two games and checks what each end sends.
+the key binding of every menu item, then has GAME end two games, each followed by a few more
+drops, and checks what each end sends, and last presses the keys that the Game menu and its Begin
+game item tell, as a player does.
 Exits 1 on a failure, naming what the bus carried.
 """
 
+import math
 import os
 import subprocess
 import sys
@@ -20,20 +23,31 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, Gio, GLib  # noqa: E402
 
-# The longest wait for anything awaited on the bus; only reached when it does not come.
-WAIT_SECONDS = 20
+
+def patience():
+    """STAKOR_TEST_PATIENCE, the factor that stretches every test's limits, as
+    tests/support/Patience.h reads it: 1 where it is not a number above 0."""
+    try:
+        factor = float(os.environ.get("STAKOR_TEST_PATIENCE", "1"))
+    except ValueError:
+        return 1.0
+    return factor if math.isfinite(factor) and factor > 0 else 1.0
+
+
+# The longest wait for anything awaited on the bus; only reached when it does not come. As long
+# as the tests' limit for another program.
+WAIT_SECONDS = 20 * patience()
 LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 ASSERTIVE = 2  # ATSPI_LIVE_ASSERTIVE
 
-# What a menu item may tell as its keys: what works. Without a shortcut, an item's letter works
-# only inside its open menu, so Alt with it must not be told.
+# The keys a menu item tells: its shortcut, or Alt with its letter.
 BINDINGS = {
     "Game": {"Alt+G"},
     "Help": {"Alt+H"},
-    "Begin game": {"", "B"},
+    "Begin game": {"Alt+B"},
     "Pause": {"P"},
     "Quit": {"Ctrl+Q"},
-    "About": {"", "A"},
+    "About": {"Alt+A"},
 }
 NOTICE = "Game Over"
 FOCUS_HOME = "Begin game"
@@ -87,9 +101,13 @@ def stop(process, ask=True):
 
 
 class Seen:
-    """One event as the bus carried it, read at once, while its source is still there."""
+    """One event as the bus carried it, read at once, while its source is still there.
 
-    def __init__(self, event):
+    A name is read as the event is handled, by when it may have changed; named_before tells
+    whether the bus had carried a change of name for the source's role before this event.
+    """
+
+    def __init__(self, event, named_roles):
         self.type = event.type
         self.detail1 = event.detail1
         self.data = event.any_data if isinstance(event.any_data, str) else None
@@ -98,19 +116,30 @@ class Seen:
             self.name = event.source.get_name()
         except GLib.Error:
             self.role, self.name = None, None
+        self.named_before = self.role in named_roles
+
+    def names(self):
+        return self.type == "object:property-change:accessible-name"
+
+    def shows(self):
+        return (self.type == "object:state-changed:showing" and self.detail1 == 1
+                and self.role in SPEAKING_ROLES)
+
+    # A screen reader reads the name as the notification shows: one shown before its name is set
+    # is heard without its words.
+    def shows_unnamed(self):
+        return self.shows() and not self.named_before
 
     def speaks_notice(self):
         if self.type == "object:announcement":
             return self.data == NOTICE
-        return (self.type == "object:state-changed:showing" and self.detail1 == 1
-                and self.role in SPEAKING_ROLES and self.name == NOTICE)
+        return self.shows() and self.named_before and self.name == NOTICE
 
     def gains_focus(self):
         return self.type == "object:state-changed:focused" and self.detail1 == 1
 
     def is_mark(self):
-        return (self.type == "object:property-change:accessible-name"
-                and self.role == Atspi.Role.APPLICATION)
+        return self.names() and self.role == Atspi.Role.APPLICATION
 
     def __str__(self):
         role = Atspi.role_get_name(self.role) if self.role is not None else "?"
@@ -120,11 +149,15 @@ class Seen:
 
 def listen(events, source):
     """Keeps the events whose source runs in the process source() names."""
+    named_roles = set()
 
     def heard(event):
         try:
             if event.source.get_process_id() == source():
-                events.append(Seen(event))
+                seen = Seen(event, named_roles)
+                events.append(seen)
+                if seen.names():
+                    named_roles.add(seen.role)
         except GLib.Error:
             pass
 
@@ -171,8 +204,8 @@ def check_menu_keys(application):
     for name, allowed in BINDINGS.items():
         for binding in told.get(name, []):
             if binding not in allowed:
-                fail(f"menu item {name!r} tells {binding!r}, which does not work; "
-                     f"it may tell {sorted(allowed)}")
+                fail(f"menu item {name!r} tells {binding!r}, not {sorted(allowed)}")
+    return told
 
 
 class Game:
@@ -203,6 +236,12 @@ class Game:
         pump(lambda: any(seen.speaks_notice() for seen in self.events[start:]))
         return self.events[start:self.mark()]
 
+    def state(self):
+        """What the game says of itself: the game ("running", "paused" or "over"), and the open
+        menu's name or "-"."""
+        self.send("state")
+        return tuple(self.process.stdout.readline().split())
+
     def quit(self):
         """Ends the game's input, on which it quits; returns its exit status."""
         self.process.stdin.close()
@@ -213,6 +252,9 @@ def check_game_over(what, window, focus_moves):
     print(f"{what}, what the bus carried:")
     for seen in window:
         print(f"    {seen}")
+    for seen in window:
+        if seen.shows_unnamed():
+            fail(f"{what}: a {Atspi.role_get_name(seen.role)} shows before its name is set")
     spoken = [index for index, seen in enumerate(window) if seen.speaks_notice()]
     if len(spoken) != 1:
         fail(f"{what}: {NOTICE!r} reaches a screen reader {len(spoken)} times, not once")
@@ -226,6 +268,34 @@ def check_game_over(what, window, focus_moves):
     homes = [window[index] for index in focus if index < spoken[0]]
     if focus_moves and (not homes or homes[-1].name != FOCUS_HOME):
         fail(f"{what}: the focus does not reach {FOCUS_HOME!r} before {NOTICE!r}")
+
+
+def xdotool(*arguments):
+    subprocess.run(["xdotool", *arguments], check=True)
+
+
+def check_begin_from_menu(game, told):
+    """After a game over, with Alt held as a player holds it, the letter that the Game menu tells
+    opens it and then the letter that its Begin game item tells begins a game. (Alt pressed anew
+    in the open menu closes it, as Qt's menus do.)"""
+    opens, begins = told.get("Game", [""])[0], told.get("Begin game", [""])[0]
+    if not opens.startswith("Alt+") or not begins.startswith("Alt+"):
+        fail(f"the Game menu tells {opens!r} and Begin game {begins!r}, not Alt with a letter")
+        return
+    if game.state() != ("over", "-"):
+        fail(f"no game is over before the keys: the game says {game.state()}")
+        return
+    xdotool("keydown", "alt", "key", opens[4:].lower())
+    try:
+        if not pump(lambda: game.state()[1] == "Game1"):
+            fail(f"{opens} does not open the Game menu: the game says {game.state()}")
+            return
+        xdotool("key", begins[4:].lower())
+        if not pump(lambda: game.state() == ("running", "-")):
+            fail(f"{begins} in the open Game menu does not begin a game: "
+                 f"the game says {game.state()}")
+    finally:
+        xdotool("keyup", "alt")
 
 
 def main():
@@ -245,11 +315,12 @@ def main():
         pid = game.process.pid
         if not pump(lambda: find_application(pid) is not None):
             sys.exit("the game did not appear on the accessibility bus")
-        check_menu_keys(find_application(pid))
-        # The focus is on a control of the covered panel, which game over disables.
+        told = check_menu_keys(find_application(pid))
+        # The focus is on a control of the covered panel, which game over disables; a new game
+        # begun from Begin game sends it back there.
         check_game_over("the first game over", game.end("end"), focus_moves=True)
-        # The focus already is on Begin game, which began the game.
-        check_game_over("game over after Begin game", game.end("again"), focus_moves=False)
+        check_game_over("game over after Begin game", game.end("again"), focus_moves=True)
+        check_begin_from_menu(game, told)
     finally:
         status = game.quit() if game else None
         stop(launcher)

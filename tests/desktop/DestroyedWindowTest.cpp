@@ -18,10 +18,6 @@
 
 namespace {
 
-// Generous: a loaded machine under the sanitizers takes seconds to start the game.
-constexpr int StartLimitMs = 30000;
-constexpr int EndLimitMs = 10000;
-
 // A second client of the X server, as xdotool or a window manager would be: it finds windows
 // and destroys them behind the game's back.
 class TOtherClient {
@@ -77,11 +73,12 @@ TEST_F(DestroyedWindowTest, AboutWindowDestroyedGivesTheKeysBackAndShowsAgain) {
     ASSERT_TRUE(ShowActive(Game));
     Action("acBeginGame").trigger();
     Action("About2").trigger();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&About));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&About, ShortLimitMs()));
 
     Other.Destroy(static_cast<xcb_window_t>(About.windowHandle()->winId()));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !About.isVisible(); })) << "closed";
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Game.isActiveWindow(); })) << "main window active";
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !About.isVisible(); }, ShortLimitMs())) << "closed";
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Game.isActiveWindow(); }, ShortLimitMs()))
+        << "main window active";
     EXPECT_TRUE(DropTimer().isActive()) << "the game goes on";
     const std::int32_t column = Game.Board().Token().Cells()[0].X;
     Press(Qt::Key_F);
@@ -89,9 +86,9 @@ TEST_F(DestroyedWindowTest, AboutWindowDestroyedGivesTheKeysBackAndShowsAgain) {
 
     Action("About2").trigger();
     const auto window = static_cast<xcb_window_t>(About.windowHandle()->winId());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Other.Viewable(window); }))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Other.Viewable(window); }, ShortLimitMs()))
         << "shown again, in a window of its own";
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&About));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&About, ShortLimitMs()));
     Press(Qt::Key_Escape);
     EXPECT_FALSE(About.isVisible());
 }
@@ -104,21 +101,21 @@ TEST_F(DestroyedWindowTest, MainWindowDestroyedEndsTheGame) {
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     game.setProcessEnvironment(environment);
     game.start(QStringLiteral(STAKOR_PROGRAM), {});
-    ASSERT_TRUE(game.waitForStarted());
+    ASSERT_TRUE(game.waitForStarted(LongLimitMs()));
     xcb_window_t window = XCB_WINDOW_NONE;
     const bool shown = QTest::qWaitFor(
         [&] { return (window = Other.ShownWindowOf(game.processId())) != XCB_WINDOW_NONE; },
-        StartLimitMs);
+        LongLimitMs());
     if (!shown) {
         game.kill();
-        game.waitForFinished();
+        game.waitForFinished(LongLimitMs());
         FAIL() << "the game's window did not show";
     }
 
     Other.Destroy(window);
-    if (!game.waitForFinished(EndLimitMs)) {
+    if (!game.waitForFinished(LongLimitMs())) {
         game.kill();
-        game.waitForFinished();
+        game.waitForFinished(LongLimitMs());
         FAIL() << "the game lives on without its window";
     }
     EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);

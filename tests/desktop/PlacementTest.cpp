@@ -1,3 +1,4 @@
+#include "Patience.h"
 #include "uAbout.h"
 #include "uGame.h"
 
@@ -30,8 +31,8 @@ bool Framed(const QWidget& AWindow) {
 // Waits for the window manager to frame the window and for the window to be where the
 // condition wants it; the window manager reports the frame and the place in several steps.
 template <typename TCondition> bool Settles(QWidget& AWindow, TCondition ACondition) {
-    return QTest::qWaitForWindowExposed(&AWindow) &&
-           QTest::qWaitFor([&] { return Framed(AWindow) && ACondition(); });
+    return QTest::qWaitForWindowExposed(&AWindow, LongLimitMs()) &&
+           QTest::qWaitFor([&] { return Framed(AWindow) && ACondition(); }, LongLimitMs());
 }
 
 bool SettlesCentred(QWidget& AWindow) {
@@ -64,12 +65,13 @@ TEST_F(PlacementTest, AboutShowsAgainWhereItWasLeft) {
     OpenAbout();
     ASSERT_TRUE(SettlesCentred(About));
     // The window manager activates a window once it has placed it.
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&About));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&About, LongLimitMs()));
     const QPoint left(40, 30);
     About.move(left);
     ASSERT_TRUE(Settles(About, [this, left] { return About.pos() == left; }));
     About.close();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !About.windowHandle()->isExposed(); }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return !About.windowHandle()->isExposed(); }, LongLimitMs()));
 
     OpenAbout();
     EXPECT_TRUE(Settles(About, [this, left] { return About.pos() == left; }))

@@ -27,9 +27,6 @@
 
 namespace {
 
-// Generous: under the sanitizers on a loaded machine a compositor takes seconds to answer.
-constexpr int Patience = 30000;
-
 constexpr xcb_keysym_t KeyA = 'a';
 constexpr xcb_keysym_t KeyB = 'b';
 constexpr xcb_keysym_t KeyG = 'g';
@@ -92,7 +89,8 @@ std::optional<QPoint> ScreenPointOf(xcb_connection_t* AConnection, qint64 AColou
 class SessionTest : public testing::Test {
 protected:
     SessionTest()
-        : X(xcb_connect(std::getenv("RUN_ON_DISPLAY_X"), nullptr)) {
+        : X(xcb_connect(std::getenv("RUN_ON_DISPLAY_X"), nullptr))
+        , Keys(std::getenv("RUN_ON_DISPLAY_X")) {
         Game.SetAboutForm(&About);
     }
 
@@ -127,22 +125,20 @@ protected:
                        QApplication::activeWindow() == &AWindow && focus != nullptr &&
                        focus != AExcept && AWindow.isAncestorOf(focus);
             },
-            Patience);
+            LongLimitMs());
     }
     // The main window has the keys again, and the menu bar has given up the focus.
     bool KeysAreHome() { return HasKeys(Game, &Bar()); }
 
-    // Holds the keys down until the game has answered them.
+    // Holds the keys down until the game has answered them, as a player's finger stays down a
+    // moment: a Wayland compositor lets a menu take its grab only with the serial of an input
+    // still held.
     bool Hold(const std::vector<xcb_keysym_t>& AKeys, const std::function<bool()>& AAnswered) {
-        std::vector<xcb_keycode_t> codes;
-        for (const xcb_keysym_t key : AKeys) {
-            codes.push_back(KeyCodeOf(X.get(), key));
-            if (codes.back() == 0)
-                ADD_FAILURE() << "no key for keysym " << key;
-        }
-        bool answered = false;
-        FakeHeldChord(X.get(), codes,
-                      [&answered, &AAnswered] { answered = QTest::qWaitFor(AAnswered, Patience); });
+        for (const xcb_keysym_t key : AKeys)
+            Keys.Down(key);
+        const bool answered = QTest::qWaitFor(AAnswered, LongLimitMs());
+        for (auto key = AKeys.rbegin(); key != AKeys.rend(); ++key)
+            Keys.Up(*key);
         return answered;
     }
 
@@ -172,12 +168,12 @@ protected:
         std::optional<QPoint> inside;
         if (!QTest::qWaitFor(
                 [&] { return (inside = ScreenPointOf(X.get(), Background)).has_value(); },
-                Patience))
+                LongLimitMs()))
             return false;
         Log.Window = nullptr;
         FakeMotion(X.get(), static_cast<std::int16_t>(inside->x()),
                    static_cast<std::int16_t>(inside->y()));
-        if (!QTest::qWaitFor([this] { return Log.Window == Game.windowHandle(); }, Patience))
+        if (!QTest::qWaitFor([this] { return Log.Window == Game.windowHandle(); }, LongLimitMs()))
             return false;
         GameOrigin = *inside - Log.Position;
         return true;
@@ -193,7 +189,7 @@ protected:
         Log.Window = nullptr;
         MoveTo(screen);
         return QTest::qWaitFor(
-            [&] { return Log.Window == window && inWindow.contains(Log.Position); }, Patience);
+            [&] { return Log.Window == window && inWindow.contains(Log.Position); }, LongLimitMs());
     }
 
     // Clicks the middle of a rectangle of a widget, the button held down until the game has
@@ -203,9 +199,9 @@ protected:
             ADD_FAILURE() << "the pointer reached " << AWidget.objectName().toStdString();
             return false;
         }
-        bool answered = false;
-        FakeClick(X.get(),
-                  [&answered, &AAnswered] { answered = QTest::qWaitFor(AAnswered, Patience); });
+        FakeButton(X.get(), XCB_BUTTON_PRESS);
+        const bool answered = QTest::qWaitFor(AAnswered, LongLimitMs());
+        FakeButton(X.get(), XCB_BUTTON_RELEASE);
         return answered;
     }
     bool ClickTitle(QMenu& AMenu) {
@@ -220,6 +216,7 @@ protected:
     }
 
     TConnection X;
+    TXKeyboard Keys;
     TPointerLog Log;
     QPoint GameOrigin;
     TfrmStakor Game;
@@ -227,11 +224,13 @@ protected:
 };
 
 TEST_F(SessionTest, PlayAFewKeysUseTheMenusAndQuit) {
-    ASSERT_EQ(xcb_connection_has_error(X.get()), 0) << "the display's X server";
+    ASSERT_TRUE(xcb_connection_has_error(X.get()) == 0 && Keys.Connected())
+        << "the display's X server";
     MeetInACorner();
     TPaintCounter paints(Playfield());
     ASSERT_TRUE(ShowExposed(Game));
-    ASSERT_TRUE(QTest::qWaitFor([&paints] { return paints.Count > 0; })) << "playfield painted";
+    ASSERT_TRUE(QTest::qWaitFor([&paints] { return paints.Count > 0; }, ShortLimitMs()))
+        << "playfield painted";
     ASSERT_TRUE(KeysAreHome()) << "the main window took the keyboard";
     ASSERT_TRUE(FindGameOnScreen());
 
@@ -267,14 +266,15 @@ TEST_F(SessionTest, PlayAFewKeysUseTheMenusAndQuit) {
 
     ASSERT_TRUE(ClickTitle(Menu("About1"))) << "a click on Help";
     ASSERT_TRUE(ClickItem(Menu("About1"), Item("About2")));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return About.isVisible(); }, Patience)) << "About clicked";
+    ASSERT_TRUE(QTest::qWaitFor([this] { return About.isVisible(); }, LongLimitMs()))
+        << "About clicked";
     ASSERT_TRUE(HasKeys(About)) << "About took the keyboard";
     ASSERT_TRUE(Hold({KeyEscape}, [this] { return !About.isVisible(); })) << "Esc";
     ASSERT_TRUE(KeysAreHome()) << "after About by clicks";
 
     ASSERT_TRUE(ClickTitle(Menu("Game1"))) << "a click on Game";
     ASSERT_TRUE(ClickItem(Menu("Game1"), Item("Pause1")));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !DropTimer().isActive(); }, Patience))
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !DropTimer().isActive(); }, LongLimitMs()))
         << "Pause clicked";
     ASSERT_TRUE(KeysAreHome()) << "after Pause by clicks";
     ASSERT_TRUE(Hold({KeyP}, [this] { return DropTimer().isActive(); })) << "P went on";
@@ -283,6 +283,6 @@ TEST_F(SessionTest, PlayAFewKeysUseTheMenusAndQuit) {
         EXPECT_TRUE(Hold({KeyControl, KeyQ}, [this] { return !Game.isVisible(); })) << "Ctrl+Q";
     });
     // Only reached when Ctrl+Q leaves the program running.
-    QTimer::singleShot(Patience, qApp, [] { QCoreApplication::exit(1); });
+    QTimer::singleShot(LongLimitMs(), qApp, [] { QCoreApplication::exit(1); });
     EXPECT_EQ(QApplication::exec(), 0);
 }

@@ -3,6 +3,7 @@
 // The game started as its main() starts it, in this process, for tests that need the start-up's
 // own application object; one start per setting, since Qt reads the scale factors as it starts.
 
+#include "Patience.h"
 #include "uStartup.h"
 
 #include <QTimer>
@@ -13,12 +14,12 @@
 #include <xcb/xcb.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
-// How long a test waits for the server, the window manager or a paint: long enough for a loaded
-// machine and the sanitizers, and spent only when something is wrong.
-constexpr int Patience = 20000;
+// How long a test waits for the server, the window manager or a paint of the game it started.
+inline const int Patience = LongLimitMs();
 
 // A bare X server starts afresh when its last client leaves, forgetting its resources and
 // refusing connections meanwhile; one connection held for the whole run keeps it as it is between
@@ -40,20 +41,25 @@ inline void SetVariable(const char* AName, const char* AValue) {
 inline void RunAndLook(const std::function<void(QWidget& AWindow)>& ALook,
                        const char* APlatform = "xcb") {
     KeepServer();
-    std::vector<std::string> words{"stakor", "-platform", APlatform};
-    std::vector<char*> arguments;
-    for (std::string& word : words)
-        arguments.push_back(word.data());
-    arguments.push_back(nullptr);
-    int count = static_cast<int>(words.size());
     bool looked = false;
-    const int status = RunStakor(count, arguments.data(), [&ALook, &looked](QWidget& AWindow) {
+    const auto look = [&ALook, &looked](QWidget& AWindow) {
         QTimer::singleShot(0, &AWindow, [&ALook, &looked, &AWindow] {
             ALook(AWindow);
             looked = true;
             AWindow.close();
         });
-    });
+    };
+    // As the program would, in this process: once more when the start-up asks.
+    std::optional<int> status;
+    for (int start = 0; start < 2 && !status; ++start) {
+        std::vector<std::string> words{"stakor", "-platform", APlatform};
+        std::vector<char*> arguments;
+        for (std::string& word : words)
+            arguments.push_back(word.data());
+        arguments.push_back(nullptr);
+        int count = static_cast<int>(words.size());
+        status = RunStakor(count, arguments.data(), look);
+    }
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(looked) << "the game ended before its window was looked at";
 }

@@ -15,6 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -72,6 +76,81 @@ QColor TextColour(const QWidget& AWidget) {
     return AWidget.palette().color(AWidget.foregroundRole());
 }
 
+// Whether the server shows the window painted: no black band and every text on screen.
+bool Painted(const TSeen& ASeen) {
+    return BlackShare(ASeen.Screen) < MostBlack &&
+           std::all_of(std::begin(Readable), std::end(Readable), [&ASeen](const char* AName) {
+               const auto* control = ASeen.Window->findChild<QWidget*>(QLatin1String(AName));
+               return control != nullptr &&
+                      TextInk(Cut(ASeen, *control), TextColour(*control)) > 10;
+           });
+}
+
+void ExpectWhole(const TSeen& ASeen, qreal ARatio) {
+    EXPECT_EQ(ASeen.Ratio, ARatio);
+    EXPECT_EQ(ASeen.Screen.size(), ASeen.Client.size() * ASeen.Ratio);
+    EXPECT_LT(BlackShare(ASeen.Screen), MostBlack) << "black bands in the window";
+    const auto* playfield = ASeen.Window->findChild<QWidget*>(QStringLiteral("Image1"));
+    const auto* preview = ASeen.Window->findChild<QWidget*>(QStringLiteral("Image2"));
+    EXPECT_EQ(BlackShare(Cut(ASeen, *playfield)), 0) << "unpainted playfield";
+    const QImage previewShown = Cut(ASeen, *preview);
+    const int frame = qCeil(ASeen.Ratio);
+    EXPECT_EQ(
+        BlackShare(previewShown.copy(previewShown.rect().adjusted(frame, frame, -frame, -frame))),
+        0)
+        << "unpainted preview";
+    for (const char* name : Readable) {
+        SCOPED_TRACE(name);
+        const auto* control = ASeen.Window->findChild<QWidget*>(QLatin1String(name));
+        ASSERT_NE(control, nullptr);
+        EXPECT_TRUE(control->isVisible());
+        const QRect place(control->mapTo(ASeen.Window, QPoint(0, 0)), control->size());
+        EXPECT_TRUE(ASeen.Window->rect().contains(place));
+        EXPECT_TRUE(control->parentWidget()->rect().contains(control->geometry()));
+        EXPECT_GT(TextInk(Cut(ASeen, *control), TextColour(*control)), 10) << "no text on screen";
+    }
+}
+
+// The window as the X server shows it, checked at the ratio it should have: every control and
+// picture drawn whole, and no unpainted band.
+void LookWhole(QWidget& AWindow, qreal ARatio) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&AWindow, Patience));
+    TSeen seen;
+    seen.Window = &AWindow;
+    seen.Ratio = AWindow.devicePixelRatioF();
+    seen.Client = AWindow.geometry();
+    // A screen's grab takes places within that screen.
+    QScreen* screen = AWindow.screen();
+    const QRect place = seen.Client.translated(-screen->geometry().topLeft());
+    // The server may show the paint a moment after the exposure, and after a new size.
+    static_cast<void>(QTest::qWaitFor(
+        [&seen, screen, place] {
+            seen.Screen = screen->grabWindow(0, place.x(), place.y(), place.width(), place.height())
+                              .toImage();
+            return Painted(seen);
+        },
+        Patience));
+    ExpectWhole(seen, ARatio);
+}
+
+QScreen* NamedScreen(const char* AName) {
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen->name() == QLatin1String(AName))
+            return screen;
+    return nullptr;
+}
+
+// Moves a window as a player's drag does: the X server moves it, in its own pixels, and Qt hears
+// of it afterwards. A window manager takes the request and moves the frame.
+void DragTo(const QWidget& AWindow, QPoint APlace) {
+    static xcb_connection_t* const connection = xcb_connect(nullptr, nullptr);
+    const std::uint32_t corner[] = {static_cast<std::uint32_t>(APlace.x()),
+                                    static_cast<std::uint32_t>(APlace.y())};
+    xcb_configure_window(connection, static_cast<xcb_window_t>(AWindow.winId()),
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, corner);
+    xcb_flush(connection);
+}
+
 } // namespace
 
 // The game as its main() starts it, on an X server of its own with a 1024 x 768 screen, at the
@@ -89,57 +168,10 @@ protected:
             << "xrdb (package x11-xserver-utils) loads the X resources";
     }
     void TearDown() override { static_cast<void>(std::system("xrdb -nocpp -remove")); }
-
-    void Look(QWidget& AWindow, TSeen& ASeen) {
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&AWindow, Patience));
-        ASeen.Window = &AWindow;
-        ASeen.Ratio = AWindow.devicePixelRatioF();
-        ASeen.Client = AWindow.geometry();
-        // The server may show the first paint a moment after the exposure.
-        static_cast<void>(QTest::qWaitFor(
-            [&ASeen] {
-                ASeen.Screen = ASeen.Window->screen()
-                                   ->grabWindow(0, ASeen.Client.x(), ASeen.Client.y(),
-                                                ASeen.Client.width(), ASeen.Client.height())
-                                   .toImage();
-                return BlackShare(ASeen.Screen) < MostBlack;
-            },
-            Patience));
-        ExpectWhole(ASeen);
-    }
-
-    void ExpectWhole(const TSeen& ASeen) {
-        EXPECT_EQ(ASeen.Ratio, GetParam().Ratio);
-        EXPECT_EQ(ASeen.Screen.size(), ASeen.Client.size() * ASeen.Ratio);
-        EXPECT_LT(BlackShare(ASeen.Screen), MostBlack) << "black bands in the window";
-        const auto* playfield = ASeen.Window->findChild<QWidget*>(QStringLiteral("Image1"));
-        const auto* preview = ASeen.Window->findChild<QWidget*>(QStringLiteral("Image2"));
-        EXPECT_EQ(BlackShare(Cut(ASeen, *playfield)), 0) << "unpainted playfield";
-        const QImage previewShown = Cut(ASeen, *preview);
-        const int frame = qCeil(ASeen.Ratio);
-        EXPECT_EQ(BlackShare(previewShown.copy(
-                      previewShown.rect().adjusted(frame, frame, -frame, -frame))),
-                  0)
-            << "unpainted preview";
-        for (const char* name : Readable) {
-            SCOPED_TRACE(name);
-            const auto* control = ASeen.Window->findChild<QWidget*>(QLatin1String(name));
-            ASSERT_NE(control, nullptr);
-            EXPECT_TRUE(control->isVisible());
-            const QRect place(control->mapTo(ASeen.Window, QPoint(0, 0)), control->size());
-            EXPECT_TRUE(ASeen.Window->rect().contains(place));
-            EXPECT_TRUE(control->parentWidget()->rect().contains(control->geometry()));
-            EXPECT_GT(TextInk(Cut(ASeen, *control), TextColour(*control)), 10)
-                << "no text on screen";
-        }
-    }
 };
 
 TEST_P(WholeWindowTest, EveryControlAndPictureIsDrawnWhole) {
-    RunAndLook([this](QWidget& AWindow) {
-        TSeen seen;
-        Look(AWindow, seen);
-    });
+    RunAndLook([](QWidget& AWindow) { LookWhole(AWindow, GetParam().Ratio); });
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -160,14 +192,8 @@ TEST(ScreenBelowOneTest, WindowMovedBetweenScreensIsDrawnAtOneAndAtTheOtherRatio
     SetVariable("QT_SCREEN_SCALE_FACTORS", "Plain=0.5");
     RunAndLook(
         [](QWidget& AWindow) {
-            const auto named = [](const char* AName) -> QScreen* {
-                for (QScreen* screen : QGuiApplication::screens())
-                    if (screen->name() == QLatin1String(AName))
-                        return screen;
-                return nullptr;
-            };
-            QScreen* plain = named("Plain");
-            QScreen* dense = named("Dense");
+            QScreen* plain = NamedScreen("Plain");
+            QScreen* dense = NamedScreen("Dense");
             ASSERT_TRUE(plain != nullptr && dense != nullptr);
             EXPECT_EQ(plain->devicePixelRatio(), 1);
             EXPECT_EQ(dense->devicePixelRatio(), 1.5);
@@ -182,3 +208,54 @@ TEST(ScreenBelowOneTest, WindowMovedBetweenScreensIsDrawnAtOneAndAtTheOtherRatio
         },
         "offscreen:configfile=" STAKOR_TWO_SCREENS);
 }
+
+struct TMonitorCase {
+    const char* Name;
+    const char* ScreenFactors; // QT_SCREEN_SCALE_FACTORS for the monitors LEFT and RIGHT
+    qreal Ratio;               // the ratio the window gets on RIGHT
+};
+
+void PrintTo(const TMonitorCase& ACase, std::ostream* AStream) {
+    *AStream << ACase.Name;
+}
+
+// Two monitors side by side on one X screen, LEFT at 1 and RIGHT at another ratio, as a laptop
+// beside a dense display (run-on-display.sh with RUN_ON_DISPLAY_MONITORS): the window dragged to
+// the other monitor and back is drawn whole at each ratio.
+class MonitorChangeTest : public testing::TestWithParam<TMonitorCase> {};
+
+TEST_P(MonitorChangeTest, WindowDraggedToTheOtherMonitorAndBackIsDrawnWhole) {
+    SetVariable("QT_SCALE_FACTOR", nullptr);
+    SetVariable("QT_SCREEN_SCALE_FACTORS", GetParam().ScreenFactors);
+    RunAndLook([](QWidget& AWindow) {
+        QScreen* left = NamedScreen("LEFT");
+        QScreen* right = NamedScreen("RIGHT");
+        ASSERT_TRUE(left != nullptr && right != nullptr) << "needs the monitors LEFT and RIGHT";
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&AWindow, Patience));
+        ASSERT_EQ(AWindow.screen(), left) << "the game opens on the first monitor";
+        const auto dragTo = [&AWindow](QScreen* AMonitor, qreal ARatio) {
+            DragTo(AWindow, AMonitor->geometry().topLeft() + QPoint(40, 40));
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    return AWindow.screen() == AMonitor && AWindow.devicePixelRatioF() == ARatio;
+                },
+                Patience))
+                << "the window did not reach " << AMonitor->name().toStdString();
+            // The size the window system leaves it may come after the ratio.
+            static_cast<void>(
+                QTest::qWaitFor([&] { return AWindow.size() == AWindow.minimumSize(); }, Patience));
+            LookWhole(AWindow, ARatio);
+        };
+        {
+            SCOPED_TRACE("dragged to RIGHT");
+            dragTo(right, GetParam().Ratio);
+        }
+        SCOPED_TRACE("dragged back to LEFT");
+        dragTo(left, 1);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(, MonitorChangeTest,
+                         testing::Values(TMonitorCase{"Ratio2", "LEFT=1;RIGHT=2", 2},
+                                         TMonitorCase{"Ratio1_5", "LEFT=1;RIGHT=1.5", 1.5}),
+                         [](const auto& AInfo) { return std::string(AInfo.param.Name); });

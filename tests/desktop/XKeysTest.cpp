@@ -1,16 +1,23 @@
+#include "Patience.h"
 #include "XTestKit.h"
 
+#include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 
 #include <xcb/xcb.h>
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -23,8 +30,6 @@ namespace {
 using namespace std::chrono_literals;
 using TClock = std::chrono::steady_clock;
 
-constexpr auto StartLimit = 20s;
-constexpr auto ActLimit = 10s;
 // Longer than the slowest drop interval: a picture that holds this long shows no falling piece.
 constexpr auto StillFor = 1500ms;
 // A falling piece changes the picture at every row; a menu that closes, once or twice.
@@ -140,15 +145,15 @@ private:
 // window, and its main window found once it is on screen.
 class XKeysTest : public testing::Test {
 protected:
+    XKeysTest() { Game.setProcessChannelMode(QProcess::ForwardedChannels); }
+
     void SetUp() override {
         ASSERT_TRUE(X.Connected()) << "an X server at DISPLAY";
         X.MovePointerAway();
-        Game.setProcessChannelMode(QProcess::ForwardedChannels);
-        Game.start(QStringLiteral(STAKOR_PROGRAM),
-                   {QStringLiteral("-platform"), QStringLiteral("xcb")});
-        ASSERT_TRUE(Game.waitForStarted());
+        Game.start(QStringLiteral(STAKOR_PROGRAM), Arguments);
+        ASSERT_TRUE(Game.waitForStarted(LongLimitMs()));
         ASSERT_TRUE(
-            WaitFor([this] { return (Window = X.WindowOf(Game.processId())) != 0; }, StartLimit))
+            WaitFor([this] { return (Window = X.WindowOf(Game.processId())) != 0; }, LongLimit()))
             << "the main window appeared";
         ASSERT_FALSE(X.PointerOver(Window));
     }
@@ -156,7 +161,7 @@ protected:
     void TearDown() override {
         if (Game.state() != QProcess::NotRunning) {
             Game.kill();
-            Game.waitForFinished();
+            Game.waitForFinished(LongLimitMs());
         }
     }
 
@@ -173,7 +178,7 @@ protected:
                 }
                 return TClock::now() - since >= StillFor;
             },
-            ActLimit);
+            LongLimit());
         EXPECT_TRUE(still) << "the picture held still";
         return picture;
     }
@@ -191,28 +196,27 @@ protected:
                 }
                 return changes >= FallingChanges;
             },
-            ActLimit);
+            LongLimit());
     }
 
     bool PictureBecomes(const std::function<bool(const std::vector<std::uint8_t>&)>& ATest) {
-        return WaitFor([&] { return ATest(X.Picture(Window)); }, ActLimit);
+        return WaitFor([&] { return ATest(X.Picture(Window)); }, LongLimit());
     }
 
     bool Quits() {
-        return Game.waitForFinished(static_cast<int>(
-                   std::chrono::duration_cast<std::chrono::milliseconds>(ActLimit).count())) &&
-               Game.exitStatus() == QProcess::NormalExit;
+        return Game.waitForFinished(LongLimitMs()) && Game.exitStatus() == QProcess::NormalExit;
     }
 
     // One connection for every test: a bare X server resets whenever its last client leaves.
     static inline TXServer X;
+    QStringList Arguments{QStringLiteral("-platform"), QStringLiteral("xcb")};
     QProcess Game;
     xcb_window_t Window = XCB_WINDOW_NONE;
 };
 
 // Without a window manager nothing else would give the window the keyboard: no click comes.
 TEST_F(XKeysTest, TheKeyboardIsTheGamesFromItsFirstShow) {
-    ASSERT_TRUE(WaitFor([this] { return X.HasFocus(Window); }, ActLimit))
+    ASSERT_TRUE(WaitFor([this] { return X.HasFocus(Window); }, LongLimit()))
         << "the X input focus went to the game's window";
 
     const std::vector<std::uint8_t> stopped = StillPicture();
@@ -245,7 +249,7 @@ class XQuitTest : public XKeysTest, public testing::WithParamInterface<TQuitCase
 
 // A lit menu title must not make Ctrl+Q wait for another key.
 TEST_P(XQuitTest, CtrlQEndsTheGameAtOnce) {
-    ASSERT_TRUE(WaitFor([this] { return X.HasFocus(Window); }, ActLimit));
+    ASSERT_TRUE(WaitFor([this] { return X.HasFocus(Window); }, LongLimit()));
     for (const std::vector<xcb_keysym_t>& keys : GetParam().Before)
         X.Press(keys);
     X.Press({KeyControl, KeyQ});
@@ -257,3 +261,71 @@ INSTANTIATE_TEST_SUITE_P(, XQuitTest,
                          testing::Values(TQuitCase{"Playing", {}}, TQuitCase{"LoneAlt", {{KeyAlt}}},
                                          TQuitCase{"GameEsc", {{KeyAlt, KeyG}, {KeyEscape}}}),
                          [](const auto& AInfo) { return std::string(AInfo.param.Name); });
+
+struct TStreamsCase {
+    const char* Name;
+    std::vector<int> Closed;
+};
+
+void PrintTo(const TStreamsCase& ACase, std::ostream* AStream) {
+    *AStream << ACase.Name;
+}
+
+// The built game started with standard streams closed, and without a runtime folder, as under su
+// or sudo. Qt warns as it starts, on standard error where that is open: of a style it lacks, and
+// before Qt 6.8 of the runtime folder.
+class XStreamsTest : public XKeysTest, public testing::WithParamInterface<TStreamsCase> {
+protected:
+    void SetUp() override {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        Game.setProcessEnvironment(environment);
+        Game.setProcessChannelMode(QProcess::SeparateChannels);
+        Arguments << QStringLiteral("-style") << QStringLiteral("nonesuch");
+        Game.setChildProcessModifier([closed = GetParam().Closed] {
+            for (const int stream : closed)
+                close(stream);
+        });
+        XKeysTest::SetUp();
+    }
+
+    bool Closed(int AStream) const {
+        const std::vector<int>& closed = GetParam().Closed;
+        return std::find(closed.begin(), closed.end(), AStream) != closed.end();
+    }
+
+    // What the game's descriptor AStream is open on.
+    std::string OpenOn(int AStream) const {
+        return QFileInfo(QStringLiteral("/proc/%1/fd/%2").arg(Game.processId()).arg(AStream))
+            .symLinkTarget()
+            .toStdString();
+    }
+};
+
+// Nothing the window system opens takes a closed stream's number, so nothing meant for the
+// stream, such as Qt's warning, goes into the connection to the X server instead.
+TEST_P(XStreamsTest, TheGameStartsPlaysAndEnds) {
+    for (const int stream : GetParam().Closed) {
+        EXPECT_EQ(OpenOn(stream), "/dev/null") << "descriptor " << stream;
+    }
+    ASSERT_TRUE(WaitFor([this] { return X.HasFocus(Window); }, LongLimit()));
+    X.Press({KeyAlt, KeyG});
+    X.Press({KeyB});
+    EXPECT_TRUE(KeepsChanging()) << "Alt+G, B began a game: the piece falls";
+    X.Press({KeyControl, KeyQ});
+    ASSERT_TRUE(Quits()) << "the game ended";
+    EXPECT_EQ(Game.exitCode(), 0);
+    if (Closed(STDERR_FILENO)) {
+        EXPECT_EQ(Game.readAllStandardOutput().toStdString(), "") << "a warning went elsewhere";
+    } else {
+        EXPECT_NE(Game.readAllStandardError().toStdString(), "") << "Qt's warning";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , XStreamsTest,
+    testing::Values(TStreamsCase{"InputClosed", {STDIN_FILENO}},
+                    TStreamsCase{"OutputClosed", {STDOUT_FILENO}},
+                    TStreamsCase{"ErrorClosed", {STDERR_FILENO}},
+                    TStreamsCase{"AllClosed", {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}}),
+    [](const auto& AInfo) { return std::string(AInfo.param.Name); });

@@ -346,7 +346,7 @@ TEST(ImageRefreshTest, FillsTheDevicePixelsTheWidgetCoversOnScreen) {
         filled->setPalette(QPalette(Qt::green));
         filled->setAutoFillBackground(true);
         TWindowWith plain(filled, geometry);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain.Window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain.Window, ShortLimitMs()));
         QRect covered;
         const QImage plainShot = ShownOnScreen(plain.Window);
         ASSERT_FALSE(plainShot.isNull());
@@ -357,7 +357,7 @@ TEST(ImageRefreshTest, FillsTheDevicePixelsTheWidgetCoversOnScreen) {
 
         auto* image = new TImage;
         TWindowWith window(image, geometry);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window.Window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window.Window, ShortLimitMs()));
         EXPECT_EQ(image->PixelSize(), covered.size()) << geometry.x() << ", " << geometry.y();
         image->Canvas().Brush.Color = Red;
         image->Canvas().Rectangle(0, 0, covered.width(), covered.height());
@@ -385,7 +385,7 @@ public:
 TEST(ImageResizeTest, TellsItsOwnerOfANewSizeBeforeItGoesOnScreen) {
     auto* image = new TImage;
     TWindowWith window(image, {2, 2, 8, 6});
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window.Window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window.Window, ShortLimitMs()));
     image->Canvas();
     TResizeListener listener(*image);
     ShownOnScreen(window.Window);

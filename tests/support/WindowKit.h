@@ -3,6 +3,8 @@
 // What the window tests share: keys pressed as the keyboard sends them, windows shown and waited
 // for, paint events counted, and the game's colours as the screen shows them.
 
+#include "Patience.h"
+
 #include <QApplication>
 #include <QKeySequence>
 #include <QTest>
@@ -45,7 +47,7 @@ inline void Type(const char* AKeys) {
 // Shows a window and waits until the display server has put it on screen.
 [[nodiscard]] inline bool ShowExposed(QWidget& AWindow) {
     AWindow.show();
-    return QTest::qWaitForWindowExposed(&AWindow);
+    return QTest::qWaitForWindowExposed(&AWindow, ShortLimitMs());
 }
 
 // Shows a window and makes it the active one, as a player's click would.
@@ -54,8 +56,9 @@ inline void Type(const char* AKeys) {
     AWindow.activateWindow();
     // Where Qt cannot ask for the focus (Wayland), qWaitForWindowActive waits only until the
     // window is shown: the compositor's keyboard comes a moment later.
-    return QTest::qWaitForWindowExposed(&AWindow) &&
-           QTest::qWaitFor([&AWindow] { return QApplication::activeWindow() == &AWindow; });
+    return QTest::qWaitForWindowExposed(&AWindow, ShortLimitMs()) &&
+           QTest::qWaitFor([&AWindow] { return QApplication::activeWindow() == &AWindow; },
+                           ShortLimitMs());
 }
 
 // Counts the paint events a widget receives.

@@ -10,7 +10,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <functional>
 #include <vector>
 
 // Keysyms of the keys the tests use; each is the first symbol of its key on any US-like keymap.
@@ -46,23 +45,38 @@ inline void FakeKey(xcb_connection_t* AConnection, std::uint8_t AType, xcb_keyco
     xcb_test_fake_input(AConnection, AType, ACode, XCB_CURRENT_TIME, Root(AConnection), 0, 0, 0);
 }
 
-// Presses the keys together, holds them down while AWhileDown runs, and lets them go in the
-// reverse order. A player's finger stays down until the program has answered; a Wayland
-// compositor lets a menu take its grab only with the serial of an input still held.
-inline void FakeHeldChord(xcb_connection_t* AConnection, const std::vector<xcb_keycode_t>& ACodes,
-                          const std::function<void()>& AWhileDown) {
-    for (const xcb_keycode_t code : ACodes)
-        FakeKey(AConnection, XCB_KEY_PRESS, code);
-    SyncWith(AConnection);
-    AWhileDown();
-    for (auto code = ACodes.rbegin(); code != ACodes.rend(); ++code)
-        FakeKey(AConnection, XCB_KEY_RELEASE, *code);
-    SyncWith(AConnection);
-}
+// A player's hand on the keyboard: a client of its own, so that it may press and hold keys from a
+// thread of its own while the window's event loop runs. Each call returns once the server has
+// handled it. ADisplay: the X server's display name; DISPLAY's unless given.
+class TXKeyboard {
+public:
+    explicit TXKeyboard(const char* ADisplay = nullptr)
+        : FConnection(xcb_connect(ADisplay, nullptr)) {}
+
+    bool Connected() const { return xcb_connection_has_error(FConnection.get()) == 0; }
+    void Down(xcb_keysym_t AKey) { Fake(XCB_KEY_PRESS, AKey); }
+    void Up(xcb_keysym_t AKey) { Fake(XCB_KEY_RELEASE, AKey); }
+    void Tap(xcb_keysym_t AKey) {
+        Down(AKey);
+        Up(AKey);
+    }
+
+private:
+    void Fake(std::uint8_t AType, xcb_keysym_t AKey) {
+        FakeKey(FConnection.get(), AType, KeyCodeOf(FConnection.get(), AKey));
+        SyncWith(FConnection.get());
+    }
+
+    TConnection FConnection;
+};
 
 // Presses the keys together and lets them go in the reverse order, at once.
 inline void FakeChord(xcb_connection_t* AConnection, const std::vector<xcb_keycode_t>& ACodes) {
-    FakeHeldChord(AConnection, ACodes, [] {});
+    for (const xcb_keycode_t code : ACodes)
+        FakeKey(AConnection, XCB_KEY_PRESS, code);
+    for (auto code = ACodes.rbegin(); code != ACodes.rend(); ++code)
+        FakeKey(AConnection, XCB_KEY_RELEASE, *code);
+    SyncWith(AConnection);
 }
 
 // Moves the pointer to a point of the screen.
@@ -72,14 +86,9 @@ inline void FakeMotion(xcb_connection_t* AConnection, std::int16_t AX, std::int1
     SyncWith(AConnection);
 }
 
-// Presses the left button where the pointer is, holds it down while AWhileDown runs, and lets it
-// go.
-inline void FakeClick(xcb_connection_t* AConnection, const std::function<void()>& AWhileDown) {
-    xcb_test_fake_input(AConnection, XCB_BUTTON_PRESS, XCB_BUTTON_INDEX_1, XCB_CURRENT_TIME,
-                        Root(AConnection), 0, 0, 0);
-    SyncWith(AConnection);
-    AWhileDown();
-    xcb_test_fake_input(AConnection, XCB_BUTTON_RELEASE, XCB_BUTTON_INDEX_1, XCB_CURRENT_TIME,
-                        Root(AConnection), 0, 0, 0);
+// The left button going down (XCB_BUTTON_PRESS) or up (XCB_BUTTON_RELEASE) where the pointer is.
+inline void FakeButton(xcb_connection_t* AConnection, std::uint8_t AType) {
+    xcb_test_fake_input(AConnection, AType, XCB_BUTTON_INDEX_1, XCB_CURRENT_TIME, Root(AConnection),
+                        0, 0, 0);
     SyncWith(AConnection);
 }

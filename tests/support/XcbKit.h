@@ -1,40 +1,22 @@
 #pragma once
 
-// What the tests ask the X server themselves, through a connection of theirs or Qt's: the
-// windows a process shows, and the properties and atoms they are found by.
+// What the tests ask the X server themselves, through a connection of theirs or Qt's, beside the
+// game's own xcb helpers: connections of their own, and the windows a process shows.
+
+#include "uXcb.h"
 
 #include <xcb/xcb.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
 #include <deque>
 #include <memory>
 #include <vector>
-
-struct TFreeReply {
-    void operator()(void* AReply) const { std::free(AReply); }
-};
-// A reply of the X server, which the caller frees.
-template <typename T> using TReply = std::unique_ptr<T, TFreeReply>;
 
 struct TDisconnect {
     void operator()(xcb_connection_t* AConnection) const { xcb_disconnect(AConnection); }
 };
 // A connection of the test's own to an X server.
 using TConnection = std::unique_ptr<xcb_connection_t, TDisconnect>;
-
-inline xcb_atom_t Atom(xcb_connection_t* AConnection, const char* AName) {
-    const TReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        AConnection,
-        xcb_intern_atom(AConnection, 0, static_cast<std::uint16_t>(std::strlen(AName)), AName),
-        nullptr));
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-}
-
-inline xcb_window_t Root(xcb_connection_t* AConnection) {
-    return xcb_setup_roots_iterator(xcb_get_setup(AConnection)).data->root;
-}
 
 // Mapped and shown, and placed by the window manager where there is one: not a menu or a tip.
 inline bool Viewable(xcb_connection_t* AConnection, xcb_window_t AWindow) {
@@ -54,14 +36,9 @@ inline std::vector<xcb_window_t> Children(xcb_connection_t* AConnection, xcb_win
 
 // The process that says it shows the window (_NET_WM_PID); 0 where it does not say.
 inline std::uint32_t PidOf(xcb_connection_t* AConnection, xcb_window_t AWindow) {
-    const TReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        AConnection,
-        xcb_get_property(AConnection, 0, AWindow, Atom(AConnection, "_NET_WM_PID"),
-                         XCB_ATOM_CARDINAL, 0, 1),
-        nullptr));
-    if (!reply || reply->format != 32 || reply->value_len != 1)
-        return 0;
-    return *static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+    const std::vector<std::uint32_t> pid =
+        Property(AConnection, AWindow, Atom(AConnection, "_NET_WM_PID"), XCB_ATOM_CARDINAL);
+    return pid.size() == 1 ? pid[0] : 0;
 }
 
 inline bool Titled(xcb_connection_t* AConnection, xcb_window_t AWindow) {

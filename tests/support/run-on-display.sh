@@ -7,8 +7,11 @@
 # with a runtime folder of its own, in a window of such an X server. The command runs with
 # DISPLAY or WAYLAND_DISPLAY set to that server, for at most RUN_ON_DISPLAY_TIMEOUT seconds (300
 # unless set); its exit status is the script's. The X server's screen is RUN_ON_DISPLAY_SCREEN
-# (1280x1024 unless set). RUN_ON_DISPLAY_X names the X server under weston too, where a test
-# sends the keys and clicks that the compositor hands on.
+# (1280x1024 unless set); RUN_ON_DISPLAY_MONITORS splits it into monitors, as NAME=GEOMETRY
+# entries in xrandr's terms ("LEFT=1280/339x1024/271+0+0 RIGHT=1280/339x1024/271+1280+0"), one
+# monitor unless set. RUN_ON_DISPLAY_X names the X server under weston too, where a test sends
+# the keys and clicks that the compositor hands on. STAKOR_TEST_PATIENCE, the factor of every
+# test's limits (tests/support/Patience.h), stretches the wait for each server's start too.
 set -euo pipefail
 
 if [[ $# -lt 2 || ! $1 =~ ^(xvfb|openbox|weston)$ ]]; then
@@ -18,7 +21,9 @@ fi
 server=$1
 shift
 
-readonly ready_seconds=10
+ready_seconds=$(awk -v factor="${STAKOR_TEST_PATIENCE:-1}" \
+    'BEGIN { f = factor + 0; if (!(f > 0) || f + 1 == f) f = 1; print int(10 * f + 0.5) }')
+readonly ready_seconds
 folder=$(mktemp -d)
 pids=()
 
@@ -55,14 +60,26 @@ wait_until() {
 }
 
 start_x_server() {
-    # -displayfd picks a display no other server holds and writes its number once it is ready.
-    Xvfb -displayfd 3 -screen 0 "${RUN_ON_DISPLAY_SCREEN:-1280x1024}x24" -nolisten tcp 3>"$folder/display" \
-        >"$folder/xvfb.log" 2>&1 &
+    # -displayfd picks a display no other server holds and writes its number once it is ready. A
+    # server that starts afresh when its last client leaves would forget its monitors.
+    Xvfb -displayfd 3 -screen 0 "${RUN_ON_DISPLAY_SCREEN:-1280x1024}x24" -nolisten tcp \
+        ${RUN_ON_DISPLAY_MONITORS:+-noreset} 3>"$folder/display" >"$folder/xvfb.log" 2>&1 &
     pids+=($!)
     wait_until Xvfb "$!" grep -q '^[0-9]' "$folder/display"
     DISPLAY=:$(head -n 1 "$folder/display")
     export DISPLAY RUN_ON_DISPLAY_X=$DISPLAY
     unset WAYLAND_DISPLAY
+    set_monitors
+}
+
+# The first monitor takes the server's one output, "screen", and with it the place of the monitor
+# that spans the whole screen.
+set_monitors() {
+    local output=screen entry
+    for entry in ${RUN_ON_DISPLAY_MONITORS:-}; do
+        xrandr --setmonitor "${entry%%=*}" "${entry#*=}" "$output" >>"$folder/xrandr.log"
+        output=none
+    done
 }
 
 start_window_manager() {

@@ -36,7 +36,7 @@ public:
     void OpenAbout() {
         game.findChild<QAction*>(QStringLiteral("About2"))->trigger();
         // An X server activates a window some events after it maps it.
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&about));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&about, ShortLimitMs()));
         ASSERT_EQ(QApplication::activeWindow(), &about);
     }
 

@@ -15,6 +15,7 @@ namespace {
 // The Long that starts upright at the top turns about its lowest cell, (5, 3).
 const TToken::TCells LongTurnedClockwise{{{5, 3}, {4, 3}, {3, 3}, {2, 3}}};
 const TToken::TCells LongTurnedClockwiseTwice{{{5, 3}, {5, 4}, {5, 5}, {5, 6}}};
+const TToken::TCells LongTurnedClockwiseThrice{{{5, 3}, {6, 3}, {7, 3}, {8, 3}}};
 
 } // namespace
 
@@ -46,6 +47,68 @@ TEST_F(KeyboardTest, FocusStartsOnTheRotateButtonWhichSpaceAndEnterPress) {
     Press(Qt::Key_Return);
     EXPECT_EQ(Piece(), LongTurnedClockwiseTwice);
 }
+
+struct TBeginning {
+    const char* Name;
+    std::function<void(TfrmStakor&)> Begin;
+};
+
+void PrintTo(const TBeginning& ABeginning, std::ostream* AStream) {
+    *AStream << ABeginning.Name;
+}
+
+QPushButton* BeginGameButton(TfrmStakor& AForm) {
+    return AForm.findChild<QPushButton*>(QStringLiteral("Button6"));
+}
+
+class BeginGameTest : public KeyboardTest, public testing::WithParamInterface<TBeginning> {};
+
+// The keys that press a focused button turn the piece during play, as the covered Rotate has the
+// focus; on Begin game they would throw the game away.
+TEST_P(BeginGameTest, LeavesTheFocusWithRotate) {
+    Fallback = tsLong;
+    Combo("cmbPieces")->setCurrentIndex(tsLong);
+    ASSERT_NO_FATAL_FAILURE(GetParam().Begin(Form));
+    ASSERT_EQ(Form.Board().State(), bsPlaying);
+    EXPECT_TRUE(Timer()->isActive()) << "a game began";
+    EXPECT_EQ(Focused(), Button("Button1"));
+    Press(Qt::Key_G);
+    const TToken::TCells landed = Placed(tsLong, 5, 20);
+    const TToken::TCells turns[] = {LongTurnedClockwise, LongTurnedClockwiseTwice,
+                                    LongTurnedClockwiseThrice};
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {
+        {Qt::Key_Space, Qt::NoModifier},
+        {Qt::Key_Return, Qt::NoModifier},
+        {Qt::Key_Enter, Qt::KeypadModifier},
+    };
+    for (std::size_t i = 0; i < std::size(keys); ++i) {
+        SCOPED_TRACE(QKeySequence(keys[i].first).toString().toStdString());
+        Press(keys[i].first, keys[i].second);
+        EXPECT_EQ(Piece(), turns[i]);
+        for (const TBoardPoint& cell : landed)
+            EXPECT_EQ(Form.Board().Grid(cell.Y, cell.X), 1) << "the board is kept";
+        EXPECT_EQ(Focused(), Button("Button1"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , BeginGameTest,
+    testing::Values(TBeginning{"ClickAtStartUp",
+                               [](TfrmStakor& AForm) {
+                                   QSignalSpy moves(qApp, &QApplication::focusChanged);
+                                   QTest::mouseClick(BeginGameButton(AForm), Qt::LeftButton);
+                                   EXPECT_EQ(moves.count(), 0) << "the click took the keyboard";
+                               }},
+                    // Game over has sent the focus to Begin game, which Space presses.
+                    TBeginning{"SpaceAfterGameOver",
+                               [](TfrmStakor& AForm) {
+                                   AForm.acBeginGameExecute();
+                                   while (AForm.Board().State() != bsGameOver)
+                                       Press(Qt::Key_G);
+                                   ASSERT_EQ(QApplication::focusWidget(), BeginGameButton(AForm));
+                                   Press(Qt::Key_Space);
+                               }}),
+    [](const auto& AInfo) { return std::string(AInfo.param.Name); });
 
 TEST_F(KeyboardTest, TabWalksTheCoveredControlsThenTheVisibleOnes) {
     const char* const order[] = {"rbClockWise", "Button3", "Button4", "Button5",  "cbDebugMode",
@@ -132,7 +195,7 @@ TEST_F(KeyboardTest, QuitEndsTheProgramByKeyAndMenuEvenWithAboutOpen) {
         QTimer watchdog;
         watchdog.setSingleShot(true);
         QObject::connect(&watchdog, &QTimer::timeout, [] { QApplication::exit(1); });
-        watchdog.start(5000);
+        watchdog.start(ShortLimitMs());
         QTimer::singleShot(0, &Form, quit);
         EXPECT_EQ(QApplication::exec(), 0) << "the event loop ended";
         EXPECT_FALSE(Form.isVisible());

@@ -30,17 +30,17 @@ struct TGameKey {
 };
 
 const TGameKey GameKeys[] = {
-    {Qt::Key_P, Qt::NoModifier, "acStartStop"},  {Qt::Key_P, Qt::NoModifier, "acStartStop"},
-    {Qt::Key_F, Qt::NoModifier, "acLeft"},       {Qt::Key_H, Qt::NoModifier, "acRigth"},
-    {Qt::Key_Z, Qt::NoModifier, "acClockWise"},  {Qt::Key_X, Qt::NoModifier, "acCounterClock"},
-    {Qt::Key_G, Qt::NoModifier, "acDown"},       {Qt::Key_Q, Qt::ControlModifier, "acQuit"},
+    {Qt::Key_P, Qt::NoModifier, "acStartStop"}, {Qt::Key_P, Qt::NoModifier, "acStartStop"},
+    {Qt::Key_F, Qt::NoModifier, "acLeft"},      {Qt::Key_H, Qt::NoModifier, "acRigth"},
+    {Qt::Key_Z, Qt::NoModifier, "acClockWise"}, {Qt::Key_X, Qt::NoModifier, "acCounterClock"},
+    {Qt::Key_G, Qt::NoModifier, "acDown"},      {Qt::Key_Q, Qt::ControlModifier, "acQuit"},
 };
 
 // Where a case starts: a game running, paused or over, or the About window in front or closed.
 enum TStart { stRunning, stPaused, stOver, stAboutOpen, stAboutClosed };
 
 bool IsActive(QWidget& AWindow) {
-    return QTest::qWaitFor([&AWindow] { return AWindow.isActiveWindow(); }, 2000);
+    return QTest::qWaitFor([&AWindow] { return AWindow.isActiveWindow(); }, ShortLimitMs());
 }
 
 } // namespace
@@ -53,8 +53,8 @@ protected:
         ASSERT_TRUE(ShowActive(Form));
         for (const TGameKey& key : GameKeys) {
             if (Spies.count(key.Action) == 0)
-                Spies.emplace(key.Action,
-                              std::make_unique<QSignalSpy>(Action(key.Action), &QAction::triggered));
+                Spies.emplace(key.Action, std::make_unique<QSignalSpy>(Action(key.Action),
+                                                                       &QAction::triggered));
         }
     }
 
@@ -124,8 +124,7 @@ protected:
         ASSERT_NE(focus, nullptr) << "a control has the focus";
         EXPECT_NE(focus, Bar()) << "the bar holds the focus with no title lit";
         EXPECT_EQ(focus->window(), window) << focus->objectName().toStdString();
-        EXPECT_TRUE(focus->isEnabled() && focus->isVisible() &&
-                    focus->focusPolicy() != Qt::NoFocus)
+        EXPECT_TRUE(focus->isEnabled() && focus->isVisible() && focus->focusPolicy() != Qt::NoFocus)
             << focus->objectName().toStdString() << " can take the focus";
     }
 
@@ -242,8 +241,7 @@ const TSequence Sequences[] = {
     {"ClickThePlayfield", {Click("Image1")}},
     {"ClickBeginGame", {Click("Button6")}},
     {"HelpAboutEsc", {AltH, Key(Qt::Key_A), Await("About"), Esc, Await("Form")}},
-    {"HelpEscHelpAboutEsc",
-     {AltH, Esc, AltH, Key(Qt::Key_A), Await("About"), Esc, Await("Form")}},
+    {"HelpEscHelpAboutEsc", {AltH, Esc, AltH, Key(Qt::Key_A), Await("About"), Esc, Await("Form")}},
     {"HelpAboutClickItsButton",
      {AltH, Key(Qt::Key_A), Await("About"), Click("Button1", "About"), Await("Form")}},
     {"AwayAndBack", {AwayAndBack}},
@@ -304,13 +302,13 @@ TEST_P(KeysComeBackAfter, TheSequence) {
     ExpectEveryKeyActs();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , KeysComeBackAfter,
-    testing::Combine(testing::Values(TStartCase{"Running", stRunning},
-                                     TStartCase{"Paused", stPaused}, TStartCase{"Over", stOver},
-                                     TStartCase{"AboutClosed", stAboutClosed}),
-                     testing::ValuesIn(Sequences)),
-    CaseName);
+INSTANTIATE_TEST_SUITE_P(, KeysComeBackAfter,
+                         testing::Combine(testing::Values(TStartCase{"Running", stRunning},
+                                                          TStartCase{"Paused", stPaused},
+                                                          TStartCase{"Over", stOver},
+                                                          TStartCase{"AboutClosed", stAboutClosed}),
+                                          testing::ValuesIn(Sequences)),
+                         CaseName);
 
 INSTANTIATE_TEST_SUITE_P(AboutInFront, KeysComeBackAfter,
                          testing::Combine(testing::Values(TStartCase{"AboutOpen", stAboutOpen}),
@@ -358,6 +356,22 @@ TEST_F(KeysComeBackTest, GameOverTellsWhenItsFocusHasSettled) {
     }
 }
 
+// A game that ends while a menu has the keys, and a new one begun from that menu: the end of the
+// old one is not told during the new one.
+TEST_F(KeysComeBackTest, GameOverIsForgottenByANewGameBegunMeanwhile) {
+    QSignalSpy settled(&Form.Keyboard(), &TKeyboardPolicy::GameOverFocusSettled);
+    BeginGame(tsLong);
+    Fallback = tsLong;
+    Press(Qt::Key_G, Qt::AltModifier);
+    while (Form.Board().State() != bsGameOver)
+        Form.dropPieceTimerTimer();
+    Press(Qt::Key_B);
+    QTest::qWait(0);
+    ASSERT_EQ(Form.Board().State(), bsPlaying);
+    ASSERT_EQ(OpenMenu(), nullptr);
+    EXPECT_EQ(settled.count(), 0);
+}
+
 struct TQuitCase {
     const char* Name;
     TStart Start;
@@ -384,8 +398,7 @@ TEST_P(QuitAtOnce, WithOneCtrlQ) {
 
 INSTANTIATE_TEST_SUITE_P(
     , QuitAtOnce,
-    testing::Values(TQuitCase{"Running", stRunning, {}},
-                    TQuitCase{"LoneAlt", stRunning, {LoneAlt}},
+    testing::Values(TQuitCase{"Running", stRunning, {}}, TQuitCase{"LoneAlt", stRunning, {LoneAlt}},
                     TQuitCase{"LoneAltRight", stRunning, {LoneAlt, Key(Qt::Key_Right)}},
                     TQuitCase{"GameEsc", stRunning, {AltG, Esc}},
                     TQuitCase{"HelpEsc", stPaused, {AltH, Esc}},
@@ -479,15 +492,30 @@ protected:
     void Input() {
         // Drops are common, so that games reach their end; quitting is rare.
         static const std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys{
-            {Qt::Key_Z, {}},      {Qt::Key_X, {}},         {Qt::Key_F, {}},
-            {Qt::Key_H, {}},      {Qt::Key_G, {}},         {Qt::Key_G, {}},
-            {Qt::Key_G, {}},      {Qt::Key_G, {}},         {Qt::Key_P, {}},
-            {Qt::Key_Alt, Qt::AltModifier},                {Qt::Key_G, Qt::AltModifier},
-            {Qt::Key_H, Qt::AltModifier},                  {Qt::Key_Escape, {}},
-            {Qt::Key_Escape, {}}, {Qt::Key_Return, {}},    {Qt::Key_Up, {}},
-            {Qt::Key_Down, {}},   {Qt::Key_Left, {}},      {Qt::Key_Right, {}},
-            {Qt::Key_Tab, {}},    {Qt::Key_Space, {}},     {Qt::Key_B, {}},
-            {Qt::Key_A, {}},      {Qt::Key_Q, {}},
+            {Qt::Key_Z, {}},
+            {Qt::Key_X, {}},
+            {Qt::Key_F, {}},
+            {Qt::Key_H, {}},
+            {Qt::Key_G, {}},
+            {Qt::Key_G, {}},
+            {Qt::Key_G, {}},
+            {Qt::Key_G, {}},
+            {Qt::Key_P, {}},
+            {Qt::Key_Alt, Qt::AltModifier},
+            {Qt::Key_G, Qt::AltModifier},
+            {Qt::Key_H, Qt::AltModifier},
+            {Qt::Key_Escape, {}},
+            {Qt::Key_Escape, {}},
+            {Qt::Key_Return, {}},
+            {Qt::Key_Up, {}},
+            {Qt::Key_Down, {}},
+            {Qt::Key_Left, {}},
+            {Qt::Key_Right, {}},
+            {Qt::Key_Tab, {}},
+            {Qt::Key_Space, {}},
+            {Qt::Key_B, {}},
+            {Qt::Key_A, {}},
+            {Qt::Key_Q, {}},
         };
         if (Pick(5) == 0) {
             ClickSomewhere();
@@ -516,9 +544,8 @@ protected:
             return;
         }
         static const std::vector<std::pair<const char*, const char*>> controls{
-            {"Form", "Button6"}, {"Form", "Image1"},    {"Form", "Memo2"},
-            {"Form", "Panel4"},  {"Form", "MainMenu1"}, {"About", "Button1"},
-            {"About", "Memo1"},
+            {"Form", "Button6"},   {"Form", "Image1"},   {"Form", "Memo2"},  {"Form", "Panel4"},
+            {"Form", "MainMenu1"}, {"About", "Button1"}, {"About", "Memo1"},
         };
         const auto& [window, name] = controls[static_cast<std::size_t>(Pick(int(controls.size())))];
         if (!Window(*this, window).isVisible())
@@ -550,7 +577,7 @@ protected:
                 const QWidget* active = QApplication::activeWindow();
                 return active != nullptr && active->isVisible();
             },
-            2000))
+            ShortLimitMs()))
             << where;
         if (QApplication::focusWidget() == Bar() && Bar()->activeAction() != nullptr)
             Press(Qt::Key_Escape);

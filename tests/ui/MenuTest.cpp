@@ -127,7 +127,7 @@ TEST_F(MenuTest, DropTimerKeepsTickingBehindAnOpenMenu) {
     ASSERT_NE(OpenMenu(), nullptr);
     const std::int32_t row = Piece()[0].Y;
     QSignalSpy ticks(Timer(), &QTimer::timeout);
-    ASSERT_TRUE(ticks.wait(5000));
+    ASSERT_TRUE(ticks.wait(ShortLimitMs()));
     EXPECT_EQ(Piece()[0].Y, row + 1);
     EXPECT_NE(OpenMenu(), nullptr);
 }

@@ -259,7 +259,8 @@ TEST(ScreenChangeTest, PicturesFollowTheWindowToAScreenOfAnotherRatio) {
     // Drawing again at the new size waits for the paint that follows the move.
     const auto moveTo = [&form](QScreen* AScreen, int ACellWidth) {
         form.move(AScreen->geometry().topLeft() + QPoint(20, 20));
-        return QTest::qWaitFor([&] { return form.Board().CellWidth() == ACellWidth; });
+        return QTest::qWaitFor([&] { return form.Board().CellWidth() == ACellWidth; },
+                               ShortLimitMs());
     };
     ASSERT_TRUE(moveTo(dense, 46)) << form.Board().CellWidth();
     EXPECT_EQ(form.Board().CellHeight(), 25);

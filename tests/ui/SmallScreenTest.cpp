@@ -1,3 +1,4 @@
+#include "Patience.h"
 #include "uAbout.h"
 #include "uGame.h"
 
@@ -32,7 +33,7 @@ QScreen* Named(const char* AName) {
 QRect FirstShown(QWidget& AWindow, QScreen& AScreen) {
     AWindow.move(AScreen.geometry().topLeft());
     AWindow.show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&AWindow));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&AWindow, ShortLimitMs()));
     EXPECT_EQ(AWindow.screen(), &AScreen);
     return AWindow.frameGeometry();
 }

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 
 namespace {
 
@@ -21,6 +22,22 @@ bool MenuIsOpen() {
 bool CanTakeFocus(const QWidget& AControl) {
     return AControl.isEnabled() && AControl.isVisible() &&
            (AControl.focusPolicy() & Qt::TabFocus) != 0;
+}
+
+// The window systems stamp input with a millisecond clock of 32 bits, which wraps: times are
+// compared by their difference.
+std::uint32_t Stamp(const QKeyEvent& AKey) {
+    return static_cast<std::uint32_t>(AKey.timestamp());
+}
+
+bool Before(std::uint32_t AEarlier, std::uint32_t ALater) {
+    return static_cast<std::int32_t>(ALater - AEarlier) > 0;
+}
+
+std::uint32_t LocalMilliseconds() {
+    using namespace std::chrono;
+    return static_cast<std::uint32_t>(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
 } // namespace
@@ -74,6 +91,20 @@ void TKeyboardPolicy::GameOver() {
     SettleGameOver();
 }
 
+void TKeyboardPolicy::GameBegun(const QWidget& ABegin) {
+    FGameOverPending = false;
+    if (FWindow.focusWidget() == &ABegin)
+        FocusFirstTabStop(FWindow);
+}
+
+// Input events carry the window system's clock: a repeat stamped before the loop came back
+// queued up behind it. Qt makes Wayland's repeats itself, from a timer that cannot fire while the
+// loop is held, and stamps each with its key's press.
+void TKeyboardPolicy::DiscardQueuedRepeats() {
+    if (FInputClockAhead && !QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        FQueuedUntil = LocalMilliseconds() + *FInputClockAhead;
+}
+
 bool TKeyboardPolicy::eventFilter(QObject* AWatched, QEvent* AEvent) {
     switch (AEvent->type()) {
     case QEvent::ShortcutOverride:
@@ -81,6 +112,9 @@ bool TKeyboardPolicy::eventFilter(QObject* AWatched, QEvent* AEvent) {
             return true;
         return AWatched == &FBar && FilterBarKey(*AEvent);
     case QEvent::KeyPress:
+        // Kept from the shortcuts, a queued repeat is kept from the controls too.
+        if (IsQueuedRepeat(*static_cast<QKeyEvent*>(AEvent)))
+            return true;
         return AWatched == &FBar && FilterBarKey(*AEvent);
     case QEvent::KeyRelease:
         // The bar's own filter has just handled a lone Alt, which may have put its title out.
@@ -124,8 +158,14 @@ bool TKeyboardPolicy::eventFilter(QObject* AWatched, QEvent* AEvent) {
 // such a key puts the title out first, since the menu item's copy of the shortcut, live while
 // the bar has the focus, would make the two ambiguous and neither would act.
 bool TKeyboardPolicy::FilterShortcut(QKeyEvent& AKey) {
+    NoteStamp(AKey);
     if (!IsOwnShortcut(AKey))
         return false;
+    // Accepted, a key runs no shortcut.
+    if (IsQueuedRepeat(AKey)) {
+        AKey.accept();
+        return true;
+    }
     if (AKey.modifiers().testFlag(Qt::ControlModifier) && !MenuIsOpen() && FBar.HasKeyboard())
         FBar.setActiveAction(nullptr);
     GiveKeyboardBack();
@@ -183,6 +223,20 @@ void TKeyboardPolicy::AboutHidden() {
 bool TKeyboardPolicy::IsOwnShortcut(const QKeyEvent& AKey) const {
     return std::find(FShortcuts.begin(), FShortcuts.end(), AKey.keyCombination()) !=
            FShortcuts.end();
+}
+
+// A key is handled after it is stamped, so the largest lead seen is the nearest to the truth. A key
+// stamped after the loop came back shows that the queued ones have all gone by.
+void TKeyboardPolicy::NoteStamp(const QKeyEvent& AKey) {
+    const std::uint32_t ahead = Stamp(AKey) - LocalMilliseconds();
+    if (!FInputClockAhead || Before(*FInputClockAhead, ahead))
+        FInputClockAhead = ahead;
+    if (FQueuedUntil && Before(*FQueuedUntil, Stamp(AKey)))
+        FQueuedUntil.reset();
+}
+
+bool TKeyboardPolicy::IsQueuedRepeat(const QKeyEvent& AKey) const {
+    return AKey.isAutoRepeat() && FQueuedUntil && IsOwnShortcut(AKey);
 }
 
 bool TKeyboardPolicy::BarHoldsFocusUnlit() const {
