@@ -164,6 +164,7 @@ protected:
 
     // Finds the main window on the screen by its playfield's colour, and where the pointer put
     // there lands in the window: the compositor places windows as it likes and tells no client.
+    // The pointer comes from the corner, and so enters the window for the first time.
     bool FindGameOnScreen() {
         std::optional<QPoint> inside;
         if (!QTest::qWaitFor(
