@@ -27,11 +27,8 @@ inline bool KeyboardHasATarget() {
 
 // Presses and releases a key as the window system delivers it: to the active window, which hands
 // it on to an open menu, else to the control with the focus. Qt's own focus window may still
-// name a menu that has just closed. A Wayland compositor hands the keyboard back a moment after a
-// menu closes, as it would before a player's next key; on a loaded machine, seconds later.
+// name a menu that has just closed.
 inline void Press(Qt::Key AKey, Qt::KeyboardModifiers AModifiers = Qt::NoModifier) {
-    if (QGuiApplication::platformName() == QLatin1String("wayland"))
-        (void)QTest::qWaitFor(KeyboardHasATarget, LongLimitMs());
     if (!KeyboardHasATarget()) {
         ADD_FAILURE() << "nothing has the keyboard for "
                       << QKeySequence(AKey | AModifiers).toString().toStdString();

@@ -47,11 +47,11 @@ inline void FakeKey(xcb_connection_t* AConnection, std::uint8_t AType, xcb_keyco
 
 // A player's hand on the keyboard: a client of its own, so that it may press and hold keys from a
 // thread of its own while the window's event loop runs. Each call returns once the server has
-// handled it.
+// handled it. ADisplay: the X server's display name; DISPLAY's unless given.
 class TXKeyboard {
 public:
-    TXKeyboard()
-        : FConnection(xcb_connect(nullptr, nullptr)) {}
+    explicit TXKeyboard(const char* ADisplay = nullptr)
+        : FConnection(xcb_connect(ADisplay, nullptr)) {}
 
     bool Connected() const { return xcb_connection_has_error(FConnection.get()) == 0; }
     void Down(xcb_keysym_t AKey) { Fake(XCB_KEY_PRESS, AKey); }
@@ -76,5 +76,19 @@ inline void FakeChord(xcb_connection_t* AConnection, const std::vector<xcb_keyco
         FakeKey(AConnection, XCB_KEY_PRESS, code);
     for (auto code = ACodes.rbegin(); code != ACodes.rend(); ++code)
         FakeKey(AConnection, XCB_KEY_RELEASE, *code);
+    SyncWith(AConnection);
+}
+
+// Moves the pointer to a point of the screen.
+inline void FakeMotion(xcb_connection_t* AConnection, std::int16_t AX, std::int16_t AY) {
+    xcb_test_fake_input(AConnection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, Root(AConnection), AX,
+                        AY, 0);
+    SyncWith(AConnection);
+}
+
+// The left button going down (XCB_BUTTON_PRESS) or up (XCB_BUTTON_RELEASE) where the pointer is.
+inline void FakeButton(xcb_connection_t* AConnection, std::uint8_t AType) {
+    xcb_test_fake_input(AConnection, AType, XCB_BUTTON_INDEX_1, XCB_CURRENT_TIME, Root(AConnection),
+                        0, 0, 0);
     SyncWith(AConnection);
 }

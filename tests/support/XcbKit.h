@@ -15,7 +15,7 @@
 struct TDisconnect {
     void operator()(xcb_connection_t* AConnection) const { xcb_disconnect(AConnection); }
 };
-// A connection of the test's own to the X server at DISPLAY.
+// A connection of the test's own to an X server.
 using TConnection = std::unique_ptr<xcb_connection_t, TDisconnect>;
 
 // Mapped and shown, and placed by the window manager where there is one: not a menu or a tip.

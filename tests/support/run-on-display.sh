@@ -9,8 +9,9 @@
 # unless set); its exit status is the script's. The X server's screen is RUN_ON_DISPLAY_SCREEN
 # (1280x1024 unless set); RUN_ON_DISPLAY_MONITORS splits it into monitors, as NAME=GEOMETRY
 # entries in xrandr's terms ("LEFT=1280/339x1024/271+0+0 RIGHT=1280/339x1024/271+1280+0"), one
-# monitor unless set. STAKOR_TEST_PATIENCE, the factor of every test's limits
-# (tests/support/Patience.h), stretches the wait for each server's start too.
+# monitor unless set. RUN_ON_DISPLAY_X names the X server under weston too, where a test sends
+# the keys and clicks that the compositor hands on. STAKOR_TEST_PATIENCE, the factor of every
+# test's limits (tests/support/Patience.h), stretches the wait for each server's start too.
 set -euo pipefail
 
 if [[ $# -lt 2 || ! $1 =~ ^(xvfb|openbox|weston)$ ]]; then
@@ -66,7 +67,7 @@ start_x_server() {
     pids+=($!)
     wait_until Xvfb "$!" grep -q '^[0-9]' "$folder/display"
     DISPLAY=:$(head -n 1 "$folder/display")
-    export DISPLAY
+    export DISPLAY RUN_ON_DISPLAY_X=$DISPLAY
     unset WAYLAND_DISPLAY
     set_monitors
 }
