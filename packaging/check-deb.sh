@@ -119,10 +119,7 @@ expect_names Recommends fonts-wine fonts-comic-neue qt6-wayland
 
 # Errors and warnings fail; so do the infos that show a binary built or stripped unlike Debian's.
 changes=${deb%.deb}.changes
-# One warning is accepted by name: lintian of Debian 13 and unstable runs AppStream 1.0 or later,
-# which fails the metainfo for the homepage that the game does not have (see check-metainfo.sh).
-# Debian 12's lintian does not know the tag, so no override can name it there. The tag names no
-# finding of its own; check-metainfo.sh fails on any but that one.
+# One warning is accepted, by name; debian/README.source says why.
 accepted='^W: stakor: appstream-metadata-validation-failed '
 lintian --fail-on error --display-info "$changes" >"$work/lintian.log" 2>&1 || {
     cat "$work/lintian.log" >&2

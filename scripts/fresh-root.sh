@@ -12,8 +12,8 @@
 #
 #   scripts/fresh-root.sh [12|13|unstable] [--keep-logs DIR]      # Debian 12 unless told
 #
-# Runs as root (through sudo otherwise) and needs Debian's mirrors; on two cores shared with other
-# builds it took over an hour. Everything it starts ends by process id, and the root is removed.
+# Runs as root (through sudo otherwise) and needs Debian's mirrors; BENCHMARKS.md keeps how long
+# it took. Everything it starts ends by process id, and the root is removed.
 set -euo pipefail
 # Read whole before it runs, so that the checkout may change while it does.
 {
