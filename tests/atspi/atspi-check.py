@@ -248,7 +248,7 @@ class Game:
         return stop(self.process, ask=False)
 
 
-def check_game_over(what, window, focus_moves):
+def check_game_over(what, window):
     print(f"{what}, what the bus carried:")
     for seen in window:
         print(f"    {seen}")
@@ -266,7 +266,7 @@ def check_game_over(what, window, focus_moves):
     if focus and focus[-1] > spoken[0]:
         fail(f"{what}: the focus moves after {NOTICE!r} and cuts it off")
     homes = [window[index] for index in focus if index < spoken[0]]
-    if focus_moves and (not homes or homes[-1].name != FOCUS_HOME):
+    if not homes or homes[-1].name != FOCUS_HOME:
         fail(f"{what}: the focus does not reach {FOCUS_HOME!r} before {NOTICE!r}")
 
 
@@ -318,8 +318,8 @@ def main():
         told = check_menu_keys(find_application(pid))
         # The focus is on a control of the covered panel, which game over disables; a new game
         # begun from Begin game sends it back there.
-        check_game_over("the first game over", game.end("end"), focus_moves=True)
-        check_game_over("game over after Begin game", game.end("again"), focus_moves=True)
+        check_game_over("the first game over", game.end("end"))
+        check_game_over("game over after Begin game", game.end("again"))
         check_begin_from_menu(game, told)
     finally:
         status = game.quit() if game else None

@@ -23,10 +23,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr xcb_keysym_t KeyF = 'f';
-constexpr xcb_keysym_t KeyG = 'g';
-constexpr xcb_keysym_t KeyP = 'p';
-
 // A repeat every 33 ms, from a quarter of a second on: a hard drop of 50 ms a row has dozens
 // queue up behind it.
 const QStringList AutoRepeat{QStringLiteral("r"),    QStringLiteral("on"),  QStringLiteral("r"),
@@ -34,16 +30,6 @@ const QStringList AutoRepeat{QStringLiteral("r"),    QStringLiteral("on"),  QStr
 // Between two presses of a key: Qt takes a key let go and pressed again in the same millisecond
 // for an auto-repeat, and no hand is that fast.
 constexpr auto Between = 50ms;
-
-bool WaitFor(const std::function<bool()>& ACondition) {
-    const auto deadline = std::chrono::steady_clock::now() + LongLimit();
-    while (!ACondition()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(10ms);
-    }
-    return true;
-}
 
 } // namespace
 
@@ -103,7 +89,7 @@ TEST_F(HeldKeyTest, HeldGDropsPieceAfterPieceAndStopsWithTheKey) {
     Play([&](TXKeyboard& AKeyboard) {
         AKeyboard.Down(KeyG);
         // Over a second: the first drop alone takes that long.
-        EXPECT_TRUE(WaitFor([this] { return Drops >= 2; })) << "pieces dropped one after another";
+        EXPECT_TRUE(PollUntil([this] { return Drops >= 2; })) << "pieces dropped one after another";
         landedWhileHeld = Landings;
         AKeyboard.Up(KeyG);
         AKeyboard.Tap(KeyP);
@@ -133,7 +119,7 @@ TEST_F(HeldKeyTest, HeldFMovesThePieceSeveralColumnsAfterADrop) {
     const std::int32_t column = Form.Board().Token().Cells()[0].X;
     Play([this](TXKeyboard& AKeyboard) {
         AKeyboard.Tap(KeyG);
-        EXPECT_TRUE(WaitFor([this] { return Landings == 1; }));
+        EXPECT_TRUE(PollUntil([this] { return Landings == 1; }));
         AKeyboard.Down(KeyF);
         std::this_thread::sleep_for(1s);
         AKeyboard.Up(KeyF);

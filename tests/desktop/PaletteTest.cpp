@@ -285,13 +285,8 @@ INSTANTIATE_TEST_SUITE_P(, ReadableTextTest,
 TEST(StandardPaletteTest, LightPaletteLeavesTheWindowAsItWas) {
     const TDesktop desktop({"Standard", nullptr, false});
     KeepServer();
-    std::vector<std::string> words{"stakor", "-platform", "xcb"};
-    std::vector<char*> arguments;
-    for (std::string& word : words)
-        arguments.push_back(word.data());
-    arguments.push_back(nullptr);
-    int count = static_cast<int>(words.size());
-    QApplication application(count, arguments.data());
+    TGameArguments arguments("xcb");
+    QApplication application(arguments.Count, arguments.Values());
     RegisterFormFonts();
     // Each window as the start-up makes it: the palette comes before the windows.
     const auto picture = [] {

@@ -27,13 +27,6 @@
 
 namespace {
 
-constexpr xcb_keysym_t KeyA = 'a';
-constexpr xcb_keysym_t KeyB = 'b';
-constexpr xcb_keysym_t KeyG = 'g';
-constexpr xcb_keysym_t KeyH = 'h';
-constexpr xcb_keysym_t KeyP = 'p';
-constexpr xcb_keysym_t KeyQ = 'q';
-
 // Where Qt last saw the pointer, and how many presses of a button it has seen.
 class TPointerLog : public QObject {
 public:

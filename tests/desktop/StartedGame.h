@@ -36,6 +36,27 @@ inline void SetVariable(const char* AName, const char* AValue) {
         qputenv(AName, AValue);
 }
 
+// The arguments a start of the game on the platform gets, as main() gets them: Qt takes its own
+// options out of them, so each start needs a fresh set.
+class TGameArguments {
+public:
+    explicit TGameArguments(const char* APlatform)
+        : FWords{"stakor", "-platform", APlatform} {
+        for (std::string& word : FWords)
+            FValues.push_back(word.data());
+        FValues.push_back(nullptr);
+        Count = static_cast<int>(FWords.size());
+    }
+
+    // Qt's application object keeps a reference to it.
+    int Count = 0;
+    char** Values() { return FValues.data(); }
+
+private:
+    std::vector<std::string> FWords;
+    std::vector<char*> FValues;
+};
+
 // Starts the game on the platform, hands its main window to ALook once the event loop runs, then
 // closes the window, which ends the program.
 inline void RunAndLook(const std::function<void(QWidget& AWindow)>& ALook,
@@ -52,13 +73,8 @@ inline void RunAndLook(const std::function<void(QWidget& AWindow)>& ALook,
     // As the program would, in this process: once more when the start-up asks.
     std::optional<int> status;
     for (int start = 0; start < 2 && !status; ++start) {
-        std::vector<std::string> words{"stakor", "-platform", APlatform};
-        std::vector<char*> arguments;
-        for (std::string& word : words)
-            arguments.push_back(word.data());
-        arguments.push_back(nullptr);
-        int count = static_cast<int>(words.size());
-        status = RunStakor(count, arguments.data(), look);
+        TGameArguments arguments(APlatform);
+        status = RunStakor(arguments.Count, arguments.Values(), look);
     }
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(looked) << "the game ended before its window was looked at";

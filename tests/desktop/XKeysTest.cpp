@@ -35,23 +35,6 @@ constexpr auto StillFor = 1500ms;
 // A falling piece changes the picture at every row; a menu that closes, once or twice.
 constexpr int FallingChanges = 5;
 
-constexpr xcb_keysym_t KeyB = 'b';
-constexpr xcb_keysym_t KeyF = 'f';
-constexpr xcb_keysym_t KeyG = 'g';
-constexpr xcb_keysym_t KeyH = 'h';
-constexpr xcb_keysym_t KeyP = 'p';
-constexpr xcb_keysym_t KeyQ = 'q';
-
-bool WaitFor(const std::function<bool()>& ACondition, TClock::duration ALimit) {
-    const TClock::time_point deadline = TClock::now() + ALimit;
-    while (!ACondition()) {
-        if (TClock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(20ms);
-    }
-    return true;
-}
-
 // The test's own client of the X server the game runs on.
 class TXServer {
 public:
@@ -152,8 +135,7 @@ protected:
         X.MovePointerAway();
         Game.start(QStringLiteral(STAKOR_PROGRAM), Arguments);
         ASSERT_TRUE(Game.waitForStarted(LongLimitMs()));
-        ASSERT_TRUE(
-            WaitFor([this] { return (Window = X.WindowOf(Game.processId())) != 0; }, LongLimit()))
+        ASSERT_TRUE(PollUntil([this] { return (Window = X.WindowOf(Game.processId())) != 0; }))
             << "the main window appeared";
         ASSERT_FALSE(X.PointerOver(Window));
     }
@@ -169,16 +151,14 @@ protected:
     std::vector<std::uint8_t> StillPicture() {
         std::vector<std::uint8_t> picture = X.Picture(Window);
         TClock::time_point since = TClock::now();
-        const bool still = WaitFor(
-            [&] {
-                std::vector<std::uint8_t> now = X.Picture(Window);
-                if (now != picture) {
-                    picture = std::move(now);
-                    since = TClock::now();
-                }
-                return TClock::now() - since >= StillFor;
-            },
-            LongLimit());
+        const bool still = PollUntil([&] {
+            std::vector<std::uint8_t> now = X.Picture(Window);
+            if (now != picture) {
+                picture = std::move(now);
+                since = TClock::now();
+            }
+            return TClock::now() - since >= StillFor;
+        });
         EXPECT_TRUE(still) << "the picture held still";
         return picture;
     }
@@ -187,20 +167,18 @@ protected:
     bool KeepsChanging() {
         std::vector<std::uint8_t> picture = X.Picture(Window);
         int changes = 0;
-        return WaitFor(
-            [&] {
-                std::vector<std::uint8_t> now = X.Picture(Window);
-                if (now != picture) {
-                    picture = std::move(now);
-                    ++changes;
-                }
-                return changes >= FallingChanges;
-            },
-            LongLimit());
+        return PollUntil([&] {
+            std::vector<std::uint8_t> now = X.Picture(Window);
+            if (now != picture) {
+                picture = std::move(now);
+                ++changes;
+            }
+            return changes >= FallingChanges;
+        });
     }
 
     bool PictureBecomes(const std::function<bool(const std::vector<std::uint8_t>&)>& ATest) {
-        return WaitFor([&] { return ATest(X.Picture(Window)); }, LongLimit());
+        return PollUntil([&] { return ATest(X.Picture(Window)); });
     }
 
     bool Quits() {
@@ -216,7 +194,7 @@ protected:
 
 // Without a window manager nothing else would give the window the keyboard: no click comes.
 TEST_F(XKeysTest, TheKeyboardIsTheGamesFromItsFirstShow) {
-    ASSERT_TRUE(WaitFor([this] { return X.HasFocus(Window); }, LongLimit()))
+    ASSERT_TRUE(PollUntil([this] { return X.HasFocus(Window); }))
         << "the X input focus went to the game's window";
 
     const std::vector<std::uint8_t> stopped = StillPicture();
@@ -249,7 +227,7 @@ class XQuitTest : public XKeysTest, public testing::WithParamInterface<TQuitCase
 
 // A lit menu title must not make Ctrl+Q wait for another key.
 TEST_P(XQuitTest, CtrlQEndsTheGameAtOnce) {
-    ASSERT_TRUE(WaitFor([this] { return X.HasFocus(Window); }, LongLimit()));
+    ASSERT_TRUE(PollUntil([this] { return X.HasFocus(Window); }));
     for (const std::vector<xcb_keysym_t>& keys : GetParam().Before)
         X.Press(keys);
     X.Press({KeyControl, KeyQ});
@@ -308,7 +286,7 @@ TEST_P(XStreamsTest, TheGameStartsPlaysAndEnds) {
     for (const int stream : GetParam().Closed) {
         EXPECT_EQ(OpenOn(stream), "/dev/null") << "descriptor " << stream;
     }
-    ASSERT_TRUE(WaitFor([this] { return X.HasFocus(Window); }, LongLimit()));
+    ASSERT_TRUE(PollUntil([this] { return X.HasFocus(Window); }));
     X.Press({KeyAlt, KeyG});
     X.Press({KeyB});
     EXPECT_TRUE(KeepsChanging()) << "Alt+G, B began a game: the piece falls";

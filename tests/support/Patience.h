@@ -15,6 +15,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <thread>
 
 // STAKOR_TEST_PATIENCE, or 1 where it is not a number above 0; read alike in every locale.
 inline double PatienceFactor() {
@@ -56,4 +58,17 @@ inline int ShortLimitMs() {
 
 inline int LongLimitMs() {
     return static_cast<int>(LongLimit().count());
+}
+
+// Polls until ACondition holds, without running an event loop: for a thread of a test's own, or a
+// test that watches another program. False when the limit passes first.
+inline bool PollUntil(const std::function<bool()>& ACondition,
+                      std::chrono::milliseconds ALimit = LongLimit()) {
+    const auto deadline = std::chrono::steady_clock::now() + ALimit;
+    while (!ACondition()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
 }

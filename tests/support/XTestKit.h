@@ -16,6 +16,14 @@
 constexpr xcb_keysym_t KeyAlt = 0xffe9;
 constexpr xcb_keysym_t KeyControl = 0xffe3;
 constexpr xcb_keysym_t KeyEscape = 0xff1b;
+// The game's letters and those of its menus, unshifted.
+constexpr xcb_keysym_t KeyA = 'a';
+constexpr xcb_keysym_t KeyB = 'b';
+constexpr xcb_keysym_t KeyF = 'f';
+constexpr xcb_keysym_t KeyG = 'g';
+constexpr xcb_keysym_t KeyH = 'h';
+constexpr xcb_keysym_t KeyP = 'p';
+constexpr xcb_keysym_t KeyQ = 'q';
 
 // Returns once the server has handled every request sent before.
 inline void SyncWith(xcb_connection_t* AConnection) {
